@@ -1,0 +1,233 @@
+#include "app/ObjectRemoverApp.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QLabel>
+#include <QScreen>
+#include <QShortcut>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "desktop/WindowIcon.h"
+#include "editor/DarkTheme.h"
+#include "editor/PreviewCanvas.h"
+#include "errors/StackTrace.h"
+#include "errors/StartupFailureScreen.h"
+#include "errors/StartupLog.h"
+#include "i18n/Placeholders.h"
+#include "storage/Settings.h"
+#include "ui/CallbackGuard.h"
+#include "ui/Fonts.h"
+#include "ui/Scheduler.h"
+#include "ui/Toolkit.h"
+
+namespace sharpener {
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// Far outside every monitor: right and bottom edges 32,000 pixels before the screen's.
+QRect offScreenGeometry() {
+    QRect screen(0, 0, 1, 1);
+    if (QScreen* primary = QGuiApplication::primaryScreen()) screen = primary->geometry();
+    return QRect(screen.right() - 32000, screen.bottom() - 32000, 1, 1);
+}
+
+void processLayout() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }
+
+}  // namespace
+
+ObjectRemoverApp::ObjectRemoverApp(const CommandLineOptions& options) : QWidget(nullptr) {
+    if (options.integrated) {
+        // Hidden from its creation: nothing of it may flash before the reveal.
+        try { hide(); } catch (...) {}
+        try { setGeometry(offScreenGeometry()); } catch (...) {}
+        try { setWindowOpacity(0.0); } catch (...) {}
+    }
+    integrated_mode = options.integrated;
+    owner_hwnd = options.owner_hwnd < 0 ? 0 : options.owner_hwnd;
+    input_path = options.input_path;
+    output_path = options.output_path;
+    _native_main_hwnd = 0;
+    _applying_full_work_area = false;
+    hide();
+
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        applyDarkTheme(*application);
+    setObjectName("root");
+    setStyleSheet("QWidget#root { background: #0b0d12; }");
+    setAttribute(Qt::WA_StyledBackground);
+    processLayout();
+
+    current_language = options.language.empty() ? _load_application_language() : options.language;
+    app_title = _compose_app_title();
+    setWindowTitle(q(app_title));
+    _schedule_windows_program_icon(this);
+
+    _startup_stage = "Grundfenster";
+    setCallbackErrorHandler([this](std::exception_ptr error) {
+        const std::string trace = formatStackTrace(error);
+        _write_startup_log(trace);
+        std::cerr << trace << std::flush;
+        try {
+            toolkit().showError(this, _tr("program_error_title"), lastCodePoints(trace, 3500));
+        } catch (...) {
+        }
+    });
+    _build_boot_placeholder();
+}
+
+ObjectRemoverApp::~ObjectRemoverApp() { setCallbackErrorHandler(nullptr); }
+
+void ObjectRemoverApp::_build_boot_placeholder() {
+    _boot_frame = new QFrame(this);
+    _boot_frame->setObjectName("bootFrame");
+    _boot_frame->setStyleSheet("QFrame#bootFrame { background: #0b0d12; border: none; }");
+    _boot_label = new QLabel(_boot_frame);
+    _boot_label->setText(q(fill_placeholders(_tr("startup_message"), {{"app_title", app_title}})));
+    _boot_label->setAlignment(Qt::AlignCenter);
+    _boot_label->setFont(uiFont(20, true));
+    _boot_label->setStyleSheet("color: #f4f7fb; background: transparent;");
+    layoutBootPlaceholder();
+    processLayout();
+}
+
+void ObjectRemoverApp::layoutBootPlaceholder() {
+    if (!_boot_frame) return;
+    _boot_frame->setGeometry(rect());
+    if (_boot_label) {
+        _boot_label->adjustSize();
+        const QSize size = _boot_label->sizeHint();
+        _boot_label->setGeometry(width() / 2 - size.width() / 2, height() * 46 / 100 - size.height() / 2,
+                                 size.width(), size.height());
+    }
+}
+
+void ObjectRemoverApp::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutBootPlaceholder();
+}
+
+void ObjectRemoverApp::_run_startup_stages() {
+    try {
+        _startup_stage = "Anwendungsordner";
+        _ensure_application_directories();
+
+        _startup_stage = "Sprache und Flaggen";
+        _language_button_groups.clear();
+        _language_flag_images = _load_language_flag_images();
+
+        _startup_stage = "Programmstatus";
+        _init_object_remover_state();
+
+        _startup_stage = "Bedienoberfläche";
+        delete _boot_frame;
+        _build_object_remover_workspace();
+
+        _startup_stage = "Übersetzungen";
+        _apply_language_to_all_windows();
+        if (integrated_mode && main_language_bar) main_language_bar->hide();
+
+        _startup_stage = "Fensterereignisse";
+        _open_shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
+        _open_shortcut->setContext(Qt::ApplicationShortcut);
+        QObject::connect(_open_shortcut, &QShortcut::activated, guarded([this] { _open_image(); }));
+
+        _startup_stage = "Bildbereich";
+        scheduler().whenIdle([this] { _render_canvas(); });
+        scheduler().after(150, [this] { _render_canvas(); });
+        scheduler().whenIdle([this] { _open_main_window(); });
+    } catch (...) {
+        _show_startup_failure(std::current_exception());
+    }
+}
+
+void ObjectRemoverApp::_show_startup_failure(std::exception_ptr error) {
+    _startup_error = formatStackTrace(error);
+    const auto logPath = _write_startup_log(_startup_error);
+    std::cerr << _startup_error << std::flush;
+    buildStartupFailureScreen(this, *this, startupFailureDetails(_startup_stage, _startup_error, logPath),
+                              [this] { _close_application(); });
+    try {
+        // Integrated mode starts transparent and off-screen; the failure must be seen anyway.
+        setWindowOpacity(1.0);
+        resize(900, 600);
+        if (QScreen* primary = QGuiApplication::primaryScreen())
+            move(primary->availableGeometry().center() - rect().center());
+        show();
+        raise();
+        activateWindow();
+    } catch (...) {
+    }
+}
+
+void ObjectRemoverApp::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    runGuarded([this] { _close_application(); });
+}
+
+void ObjectRemoverApp::_close_application() {
+    if (_closing) return;
+    _closing = true;
+    _processing = false;
+    try {
+        for (TimerId id : scheduler().pending()) {
+            try { scheduler().cancel(id); } catch (...) {}
+        }
+    } catch (...) {
+    }
+    _progress_job.reset();
+    _render_job.reset();
+    try {
+        _canvas_photo.reset();
+        if (canvas) canvas->clearItems();
+    } catch (...) {
+    }
+    delete _open_shortcut;
+    try {
+        QCoreApplication::exit(0);
+        hide();
+        destroy();
+    } catch (...) {
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::cout.flush();
+    std::cerr.flush();
+    // Workers are not waited for: the host expects the process to end now.
+    std::_Exit(0);
+}
+
+QWidget* ObjectRemoverApp::_root_window() { return this; }
+
+void ObjectRemoverApp::open_help_page() { DesktopWindowHost::open_help_page(); }
+
+void ObjectRemoverApp::_apply_language_to_all_windows() {
+    app_title = _compose_app_title();
+    setWindowTitle(q(app_title));
+    _translate_object_remover_controls();
+}
+
+void ObjectRemoverApp::_restore_after_native_dialog() { DesktopWindowHost::_restore_after_native_dialog(); }
+
+bool ObjectRemoverApp::_desktop_integrated_mode() { return integrated_mode; }
+long long ObjectRemoverApp::_desktop_owner_hwnd() { return owner_hwnd; }
+std::string ObjectRemoverApp::_desktop_input_path() { return input_path; }
+QWidget* ObjectRemoverApp::_desktop_language_bar() { return main_language_bar; }
+bool ObjectRemoverApp::_desktop_image_loaded() { return original_image != nullptr; }
+void ObjectRemoverApp::_desktop_open_image(const std::string& path) { _open_image(path); }
+void ObjectRemoverApp::_desktop_schedule_render() { _schedule_render(); }
+std::string ObjectRemoverApp::_desktop_current_language() { return current_language; }
+std::string ObjectRemoverApp::_desktop_tr(const std::string& key) { return _tr(key); }
+
+std::unique_ptr<ObjectRemoverApp> _create_application_root_hidden(const CommandLineOptions& options) {
+    auto app = std::make_unique<ObjectRemoverApp>(options);
+    app->_run_startup_stages();
+    return app;
+}
+
+}  // namespace sharpener

@@ -1,0 +1,66 @@
+#pragma once
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "desktop/DesktopWindowHost.h"
+#include "editor/ObjectRemoverPanel.h"
+
+class QFrame;
+class QLabel;
+class QShortcut;
+
+namespace sharpener {
+
+// The root window and the one application object: the editor panel in the themed root window,
+// plus start-up, window management and shutdown.
+class ObjectRemoverApp : public QWidget, public ObjectRemoverPanel, public DesktopWindowHost {
+public:
+    explicit ObjectRemoverApp(const CommandLineOptions& options);
+    ~ObjectRemoverApp() override;
+
+    // The stage now running; shown on the failure screen.
+    std::string _startup_stage;
+    std::string _startup_error;
+    QPointer<QFrame> _boot_frame;
+    QPointer<QLabel> _boot_label;
+
+    // Ends the process with status 0; never returns once closing has begun.
+    void _close_application() override;
+
+    QWidget* _root_window() override;
+    void open_help_page() override;
+    void _apply_language_to_all_windows() override;
+    void _restore_after_native_dialog() override;
+
+    // The start-up stages in order; a failing stage shows the failure screen instead.
+    void _run_startup_stages();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void _build_boot_placeholder();
+    void layoutBootPlaceholder();
+    void _show_startup_failure(std::exception_ptr error);
+
+    bool _desktop_integrated_mode() override;
+    long long _desktop_owner_hwnd() override;
+    std::string _desktop_input_path() override;
+    QWidget* _desktop_language_bar() override;
+    bool _desktop_image_loaded() override;
+    void _desktop_open_image(const std::string& path) override;
+    void _desktop_schedule_render() override;
+    std::string _desktop_current_language() override;
+    std::string _desktop_tr(const std::string& key) override;
+
+    QPointer<QShortcut> _open_shortcut;
+};
+
+// Builds the application object; in integrated mode it stays transparent and off-screen until
+// the reveal.
+std::unique_ptr<ObjectRemoverApp> _create_application_root_hidden(const CommandLineOptions& options);
+
+}  // namespace sharpener

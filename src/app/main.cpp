@@ -1,0 +1,50 @@
+#include <QApplication>
+#include <QWidget>
+#include <clocale>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/ObjectRemoverApp.h"
+#include "app/RuntimeLibraries.h"
+#include "app/Splash.h"
+#include "desktop/ProcessShell.h"
+#include "engine/ImageFile.h"
+#include "i18n/CatalogValidation.h"
+#include "storage/Locations.h"
+
+using namespace sharpener;
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "");
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const CommandLineResult parsed = _parse_command_line(arguments);
+    if (!parsed.options) {
+        std::fputs(parsed.standardOutput.c_str(), stdout);
+        std::fputs(parsed.standardError.c_str(), stderr);
+        return parsed.exitStatus;
+    }
+    const CommandLineOptions& options = *parsed.options;
+
+    QApplication application(argc, argv);
+    // The C library's locale, not Qt's, decides number formats in our own text.
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    std::unique_ptr<QWidget> splash = _create_ai_splash(options);
+    initImageLibrary();
+    startLocations();
+    _load_optional_runtime();
+    splash.reset();
+
+    _enable_windows_dpi_awareness();
+    _set_windows_app_id();
+    startLocations();
+    _prepare_language_catalogs();
+
+    auto app = _create_application_root_hidden(options);
+    return application.exec();
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <QFont>
+#include <QString>
+
+class QApplication;
+
+namespace sharpener {
+
+// The dark appearance with the blue accent; the colours of single widgets come from the layout
+// tables and are applied through the style sheets below.
+namespace theme {
+inline const QString ACCENT = "#1f6aa5";
+inline const QString ACCENT_HOVER = "#144870";
+inline const QString BUTTON_TEXT = "#dce4ee";
+inline const QString DISABLED_TEXT = "#8a9099";
+inline const QString TROUGH = "#4a4d50";
+inline const QString WINDOW = "#0b0d12";
+}  // namespace theme
+
+// Fusion style and a dark palette for the whole application.
+void applyDarkTheme(QApplication& application);
+
+// The design's font sizes are pixel sizes; the family falls back to the system's sans-serif.
+QFont themeFont(int pixelSize, bool bold = false);
+// Size of widgets that the design gives no font (segmented buttons, slider texts).
+inline constexpr int DEFAULT_FONT_PIXELS = 13;
+
+QString buttonStyle(const QString& colour, const QString& hover, int cornerRadius);
+QString labelStyle(const QString& textColour);
+// Style for the frame with this object name only, so that children keep their own look.
+QString frameStyle(const QString& objectName, const QString& colour, int cornerRadius = 0,
+                   int borderWidth = 0, const QString& borderColour = {});
+QString transparentStyle(const QString& objectName);
+QString segmentedButtonStyle();
+QString sliderStyle();
+QString scrollAreaStyle(const QString& objectName, const QString& colour, const QString& handle,
+                        const QString& handleHover);
+QString progressBarStyle(const QString& barColour, int cornerRadius);
+QString flagButtonStyle(const QString& textColour);
+
+}  // namespace sharpener

@@ -1,0 +1,205 @@
+#pragma once
+#include <QImage>
+#include <QPointer>
+#include <array>
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "editor/BoundVariable.h"
+#include "editor/CanvasEvent.h"
+#include "editor/SliderEntry.h"
+#include "editor/UiWorkQueue.h"
+#include "engine/Image.h"
+#include "i18n/LanguageHost.h"
+#include "ui/Scheduler.h"
+
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+class QWidget;
+
+namespace sharpener {
+
+class HeaderFrame;
+class KrvSafeSession;
+class PreviewCanvas;
+class RunOptions;
+class SegmentedButton;
+
+// Flag buttons of one flag bar, by language code.
+using LanguageButtonGroup = std::map<std::string, QPointer<QPushButton>>;
+// Language code -> flag picture (RGBA), or nothing when its file is missing or undecodable.
+using LanguageFlagImages = std::map<std::string, std::optional<QImage>>;
+
+// The editor that fills the main window: its state, its widgets, the rule that enables the
+// controls and the queue through which workers hand calls to the UI thread. The application
+// object derives from QWidget (its root window) first and from this panel second.
+class ObjectRemoverPanel : public LanguageHost {
+public:
+    ObjectRemoverPanel();
+    ~ObjectRemoverPanel() override;
+    ObjectRemoverPanel(const ObjectRemoverPanel&) = delete;
+    ObjectRemoverPanel& operator=(const ObjectRemoverPanel&) = delete;
+
+    // --- Fields of the application object that the editor reads ---------------------------------
+    bool integrated_mode = false;
+    long long owner_hwnd = 0;
+    std::string input_path;
+    std::string output_path;
+    std::string app_title;
+    // Set once when shutdown begins; from then on no queued call runs.
+    bool _closing = false;
+    LanguageFlagImages _language_flag_images;
+    std::vector<LanguageButtonGroup> _language_button_groups;
+
+    // --- Hooks the application implements -------------------------------------------------------
+    virtual QWidget* _root_window() = 0;
+    virtual void _close_application() = 0;
+    virtual void open_help_page() = 0;
+    virtual void _apply_language_to_all_windows() = 0;
+    // The action of every flag button.
+    virtual void _switch_language(const std::string& language_code);
+    // Where the logo and flag files live; the program folder unless a test says otherwise.
+    virtual std::filesystem::path _program_folder() const;
+
+    // --- Editor state ---------------------------------------------------------------------------
+    ImagePtr original_image;
+    ImagePtr result_image;
+    std::string source_path;  // empty: no photo
+    TextVariable tool_mode;
+    TextVariable view_mode;
+    DoubleVariable strength_var;
+    ImagePtr _sharpened;
+    ImagePtr _sharp_base;
+    bool _blend_running = false;
+    bool _blend_pending = false;
+    std::optional<TimerId> _blend_job;
+    UiWorkQueue _ui_queue;
+    std::recursive_mutex _work_lock;
+    std::shared_ptr<KrvSafeSession> _sharpen_session;
+    std::atomic<bool> _cancel_requested{false};
+    std::shared_ptr<RunOptions> _run_options;
+    bool _processing = false;
+    double _progress_value = 0.0;
+    double _progress_target = 0.0;
+    std::optional<TimerId> _progress_job;
+    bool _file_dialog_open = false;
+    std::optional<TimerId> _render_job;
+    std::optional<QImage> _canvas_photo;
+    std::optional<std::pair<double, double>> _pan_center;
+    std::optional<std::array<double, 4>> _pan_start;  // x, y, centre x, centre y
+    std::vector<std::pair<QPointer<QLabel>, std::string>> _i18n_widgets;
+    std::vector<SliderEntry> _slider_rows;
+    std::vector<QPointer<QWidget>> _editor_widgets;
+
+    // --- Widgets --------------------------------------------------------------------------------
+    std::optional<QImage> _logo_image;
+    QPointer<QLabel> logo_label;
+    QPointer<QLabel> app_name_label;
+    QPointer<QWidget> main_language_bar;
+    QPointer<QPushButton> help_button;
+    QPointer<QPushButton> back_button;
+    TextVariable sidebar_title_text_var;
+    TextVariable sidebar_description_text_var;
+    QPointer<QPushButton> open_button;
+    QPointer<QLabel> ai_app_label;
+    QPointer<SegmentedButton> tool_selector;
+    QPointer<SegmentedButton> view_selector;
+    QPointer<QLabel> view_hint_label;
+    QPointer<QPushButton> remove_button;
+    QPointer<QPushButton> cancel_button;
+    QPointer<QPushButton> save_button;
+    QPointer<QLabel> status_label;
+    QPointer<QLabel> workspace_title_label;
+    QPointer<QLabel> progress_text_label;
+    QPointer<QLabel> progress_percent_label;
+    // Determinate, over 0 ... PROGRESS_BAR_RESOLUTION for the fraction 0 ... 1.
+    QPointer<QProgressBar> progress_bar;
+    QPointer<PreviewCanvas> canvas;
+    // Containers of the three regions.
+    QPointer<HeaderFrame> header;
+    QPointer<QWidget> top_actions;
+    QPointer<QFrame> sidebar_host;
+    QPointer<QScrollArea> sidebar;
+    QPointer<QWidget> sidebar_body;  // the scrolled content; its grid holds the sidebar rows
+    QPointer<QWidget> back_frame;
+    QPointer<QFrame> work;
+    QPointer<QWidget> workspace_header;
+    QPointer<QWidget> status_area;
+    QPointer<QWidget> progress_header;
+    QPointer<QFrame> canvas_card;
+
+    static constexpr int PROGRESS_BAR_RESOLUTION = 1000;
+
+    // --- State, layout and the work queue -------------------------------------------------------
+    void _init_object_remover_state();
+    void _build_object_remover_workspace();
+    std::optional<QImage> _load_header_logo();
+    std::string _header_title_text();
+    void _build_main_header();
+    // Rows row and row + 1 of parent's grid; returns the next free row.
+    int _add_slider_row(QWidget* parent, int row, const std::string& key, DoubleVariable& variable,
+                        double from_, double to, int steps, const std::string& value_format = "percent_value",
+                        std::function<void(double)> command = {});
+    void _refresh_slider_value(const SliderEntry& entry);
+    void _build_object_sidebar();
+    std::vector<std::string> _preview_values();
+    std::vector<std::string> _view_values();
+    void _build_object_canvas();
+    void _set_editor_enabled(bool enabled);
+
+    // Any thread. The call runs later on the UI thread with copies of the arguments.
+    template <class F, class... Args>
+    void _post_ui(F&& function, Args&&... arguments) noexcept;
+    void _pump_ui_queue();
+
+    // --- Flag bar -------------------------------------------------------------------------------
+    LanguageFlagImages _load_language_flag_images();
+    // Created in parent, not yet placed.
+    QWidget* _build_language_flag_bar(QWidget* parent);
+    void _refresh_language_buttons();
+
+    // --- Actions of the controls, filled in by the open, preview, sharpen, blend and save work ---
+    virtual void _translate_object_remover_controls();
+    virtual void _open_image(const std::string& filename = {});
+    virtual void _view_changed(const std::string& value);
+    virtual void _schedule_render();
+    virtual void _render_canvas();
+    virtual void _on_canvas_press(const CanvasEvent& event);
+    virtual void _on_canvas_drag(const CanvasEvent& event);
+    virtual void _on_canvas_release(const CanvasEvent& event);
+    virtual void _start_sharpen();
+    virtual void _cancel_sharpen();
+    virtual void _schedule_blend();
+    virtual void _save_result();
+
+private:
+    void cancelTimer(std::optional<TimerId>& timer) noexcept;
+
+    std::optional<TimerId> _pump_job;
+};
+
+template <class F, class... Args>
+void ObjectRemoverPanel::_post_ui(F&& function, Args&&... arguments) noexcept {
+    try {
+        _ui_queue.push([function = std::forward<F>(function),
+                        values = std::make_tuple(std::forward<Args>(arguments)...)]() mutable {
+            std::apply(function, values);
+        });
+    } catch (...) {
+        // Out of memory while queueing: the call is dropped, the worker goes on.
+    }
+}
+
+}  // namespace sharpener

@@ -1,0 +1,67 @@
+#include "editor/PreviewCanvas.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+namespace sharpener {
+
+PreviewCanvas::PreviewCanvas(const QColor& background, QWidget* parent)
+    : QWidget(parent), background_(background) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::ArrowCursor);
+    setMinimumSize(1, 1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void PreviewCanvas::clearItems() {
+    images_.clear();
+    texts_.clear();
+    update();
+}
+
+void PreviewCanvas::addImage(const QImage& bitmap, QPoint topLeft) {
+    images_.push_back({bitmap, topLeft});
+    update();
+}
+
+void PreviewCanvas::addText(const QString& text, QPoint centre, const QColor& colour, const QFont& font) {
+    texts_.push_back({text, centre, colour, font});
+    update();
+}
+
+void PreviewCanvas::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), background_);
+    for (const ImageItem& item : images_) painter.drawImage(item.topLeft, item.bitmap);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (const TextItem& item : texts_) {
+        painter.setFont(item.font);
+        painter.setPen(item.colour);
+        const QFontMetrics metrics(item.font);
+        QRect box = metrics.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft, item.text);
+        box.moveCenter(item.centre);
+        painter.drawText(box, Qt::AlignCenter, item.text);
+    }
+}
+
+void PreviewCanvas::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Q_EMIT sizeChanged(event->size());
+}
+
+void PreviewCanvas::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) Q_EMIT leftPressed(event->position().toPoint());
+}
+
+void PreviewCanvas::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) Q_EMIT leftDragged(event->position().toPoint());
+}
+
+void PreviewCanvas::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) Q_EMIT leftReleased(event->position().toPoint());
+}
+
+}  // namespace sharpener

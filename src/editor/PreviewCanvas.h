@@ -1,0 +1,57 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+namespace sharpener {
+
+// The drawing surface of the preview: a background colour, at most a few items (bitmaps and
+// centred texts) drawn in the order they were added, and the left-button gestures as signals.
+class PreviewCanvas : public QWidget {
+    Q_OBJECT
+public:
+    struct TextItem {
+        QString text;
+        QPoint centre;
+        QColor colour;
+        QFont font;
+    };
+    struct ImageItem {
+        QImage bitmap;
+        QPoint topLeft;
+    };
+
+    explicit PreviewCanvas(const QColor& background, QWidget* parent = nullptr);
+
+    // Deletes every item, releasing the canvas's reference to its bitmaps.
+    void clearItems();
+    void addImage(const QImage& bitmap, QPoint topLeft);
+    void addText(const QString& text, QPoint centre, const QColor& colour, const QFont& font);
+
+    const std::vector<ImageItem>& images() const { return images_; }
+    const std::vector<TextItem>& texts() const { return texts_; }
+
+Q_SIGNALS:
+    void sizeChanged(QSize size);
+    void leftPressed(QPoint position);
+    void leftDragged(QPoint position);
+    void leftReleased(QPoint position);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QColor background_;
+    std::vector<ImageItem> images_;
+    std::vector<TextItem> texts_;
+};
+
+}  // namespace sharpener

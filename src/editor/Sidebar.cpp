@@ -1,0 +1,131 @@
+// The sidebar: the controls of the editor in a scrollable column.
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+
+#include "editor/DarkTheme.h"
+#include "editor/GridPlacement.h"
+#include "editor/ObjectRemoverPanel.h"
+#include "editor/SegmentedButton.h"
+#include "editor/ThemedWidgets.h"
+
+namespace sharpener {
+
+namespace {
+constexpr int kSidebarWidth = 330;
+constexpr int kWrapLength = 275;
+const QString kSidebarColour = "#11141b";
+const QString kMutedText = "#aab3c2";
+const QString kBrightText = "#f4f7fb";
+}  // namespace
+
+void ObjectRemoverPanel::_build_object_sidebar() {
+    QWidget* root = _root_window();
+    auto* rootGrid = qobject_cast<QGridLayout*>(root->layout());
+
+    sidebar_host = makeFrame(root, "sidebar_host", kSidebarColour);
+    sidebar_host->setFixedWidth(kSidebarWidth);
+    rootGrid->addWidget(sidebar_host, 1, 0);
+    QGridLayout* hostGrid = plainGrid(sidebar_host);
+    hostGrid->setRowStretch(0, 1);
+    hostGrid->setColumnStretch(0, 1);
+
+    sidebar = new QScrollArea(sidebar_host);
+    sidebar->setObjectName("sidebar");
+    sidebar->setFrameShape(QFrame::NoFrame);
+    sidebar->setWidgetResizable(true);
+    sidebar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sidebar->setStyleSheet(scrollAreaStyle("sidebar", kSidebarColour, "#303644", "#3a4150"));
+    sidebar_body = new QWidget;
+    sidebar_body->setObjectName("sidebar_body");
+    sidebar_body->setStyleSheet(QString("#sidebar_body { background-color: %1; }").arg(kSidebarColour));
+    sidebar->setWidget(sidebar_body);
+    hostGrid->addWidget(sidebar, 0, 0);
+
+    if (integrated_mode) {
+        // Below the scroll area, so it stays in view however far the controls scroll.
+        back_frame = makeTransparentFrame(sidebar_host, "back_frame");
+        QGridLayout* backGrid = plainGrid(back_frame);
+        backGrid->setColumnStretch(0, 1);
+        back_button = makeButton(back_frame, _tr("back_to_menu"), 34, "#c42b1c", "#a82318", themeFont(13));
+        onClick(back_button, [this] { _close_application(); });
+        placeInGrid(backGrid, back_button, 0, 0, padding(18, 6, 12), Sticky::Stretch);
+        hostGrid->addWidget(back_frame, 1, 0);
+    }
+
+    QWidget* body = sidebar_body;
+    QGridLayout* grid = plainGrid(body);
+    grid->setColumnStretch(0, 1);
+
+    sidebar_title_text_var.set(_tr("sidebar_title"));
+    QLabel* title = makeLabel(body, "", kBrightText, themeFont(21, true));
+    showVariable(title, sidebar_title_text_var);
+    placeInGrid(grid, title, 0, 0, padding(20, 16, 6), Sticky::Stretch);
+
+    sidebar_description_text_var.set(_tr("sidebar_description"));
+    QLabel* description = makeLabel(body, "", kMutedText, themeFont(12), kWrapLength);
+    showVariable(description, sidebar_description_text_var);
+    placeInGrid(grid, description, 1, 0, padding(20, 0, 12), Sticky::West);
+
+    open_button = makeButton(body, _tr("open_photo"), 40, "#1d9b67", "#168057", themeFont(14, true));
+    onClick(open_button, [this] { _open_image(); });
+    if (integrated_mode) {
+        // The host opens the photo; the button stays for the enable rule but is not shown.
+        open_button->hide();
+        ai_app_label =
+            makeLabel(body, _tr("ai_app_label"), kBrightText, themeFont(28, true), 0, Qt::AlignCenter);
+        ai_app_label->setFixedHeight(40);
+        placeInGrid(grid, ai_app_label, 2, 0, padding(18, 0, 10), Sticky::Stretch);
+    } else {
+        placeInGrid(grid, open_button, 2, 0, padding(18, 0, 10), Sticky::Stretch);
+    }
+
+    tool_selector = new SegmentedButton(body);
+    tool_selector->setValues(_preview_values());
+    tool_selector->bind(&tool_mode);
+    tool_selector->setCommand([this](const std::string&) { _schedule_render(); });
+    placeInGrid(grid, tool_selector, 3, 0, padding(18, 0, 8), Sticky::Stretch);
+
+    view_selector = new SegmentedButton(body);
+    view_selector->setValues(_view_values());
+    view_selector->bind(&view_mode);
+    view_selector->setCommand([this](const std::string& value) { _view_changed(value); });
+    placeInGrid(grid, view_selector, 4, 0, padding(18, 0, 6), Sticky::Stretch);
+
+    view_hint_label = makeLabel(body, _tr("view_hint"), kMutedText, themeFont(12), kWrapLength);
+    _i18n_widgets.emplace_back(view_hint_label, "view_hint");
+    placeInGrid(grid, view_hint_label, 5, 0, padding(20, 0, 12), Sticky::West);
+
+    _add_slider_row(body, 6, "sharpen_strength", strength_var, 0, 100, 100, "percent_value",
+                    [this](double) { _schedule_blend(); });
+
+    remove_button = makeButton(body, _tr("sharpen_button"), 42, "#1d9b67", "#168057", themeFont(14, true));
+    remove_button->setEnabled(false);
+    onClick(remove_button, [this] { _start_sharpen(); });
+    placeInGrid(grid, remove_button, 8, 0, padding(18, 2, 5), Sticky::Stretch);
+
+    cancel_button = makeButton(body, _tr("cancel_button"), 36, "#b8443f", "#9a3733", themeFont(13, true));
+    cancel_button->setEnabled(false);
+    onClick(cancel_button, [this] { _cancel_sharpen(); });
+    placeInGrid(grid, cancel_button, 9, 0, padding(18, 4), Sticky::Stretch);
+
+    save_button = makeButton(body, _tr(integrated_mode ? "apply_result" : "save_result"), 40, "#6c5ce7",
+                             "#5948d8", themeFont(14, true));
+    save_button->setEnabled(false);
+    onClick(save_button, [this] { _save_result(); });
+    placeInGrid(grid, save_button, 10, 0, padding(18, 4, 10), Sticky::Stretch);
+
+    status_label = makeLabel(body, _tr("no_image_open"), kMutedText, themeFont(12), kWrapLength);
+    placeInGrid(grid, status_label, 11, 0, padding(20, 0, 12), Sticky::West);
+
+    QFrame* separator = makeFrame(body, "sidebar_separator", "#272c37");
+    separator->setFixedHeight(1);
+    placeInGrid(grid, separator, 12, 0, padding(18, 2, 14), Sticky::Stretch);
+
+    // The rows hug the top; spare height stays below them.
+    grid->setRowStretch(13, 1);
+}
+
+}  // namespace sharpener

@@ -1,0 +1,288 @@
+#include "engine/ImageFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <new>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vips/vips8>
+
+#include "engine/EngineError.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace sharpener {
+
+using vips::VError;
+using vips::VImage;
+
+namespace {
+
+std::string utf8(const std::filesystem::path& file) {
+    const auto text = file.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::string quoted(const std::filesystem::path& file) {
+    std::string text(1, '"');
+    text += utf8(file);
+    text += '"';
+    return text;
+}
+
+// The text of a libvips failure, tidied for an error box.
+std::string vipsReason(const std::exception& e,
+                       const char* fallback = "the file is damaged, incomplete or not an image") {
+    std::string text = e.what();
+    vips_error_clear();
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text.empty() ? fallback : text;
+}
+
+// The decoder says little about files it cannot open; tell those cases apart first.
+void checkReadable(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status)) throw EngineError("Image file not found: " + quoted(file));
+    if (std::filesystem::is_directory(status))
+        throw EngineError(quoted(file) + " is a folder, not an image file.");
+    std::ifstream probe(file, std::ios::binary);
+    if (!probe) throw EngineError("Cannot open image file " + quoted(file) + " for reading.");
+    if (probe.peek() == std::ifstream::traits_type::eof()) {
+        throw EngineError("Cannot read image file " + quoted(file) + ": the file is empty.");
+    }
+}
+
+std::string randomSuffix() {
+    static std::mutex mutex;
+    static std::mt19937_64 generator{std::random_device{}()};
+    std::lock_guard lock(mutex);
+    const char* digits = "0123456789abcdef";
+    std::string suffix;
+    auto value = generator();
+    for (int i = 0; i < 12; ++i, value >>= 4) suffix.push_back(digits[value & 15]);
+    return suffix;
+}
+
+#ifndef _WIN32
+void writeWhole(const std::filesystem::path& temp, const void* data, std::size_t size,
+                const std::filesystem::path& target) {
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) throw std::system_error(errno, std::generic_category());
+    // An overwritten file keeps its permission bits.
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+        (void)::fchmod(fd, existing.st_mode & 07777);
+    }
+    const auto* bytes = static_cast<const char*>(data);
+    std::size_t left = size;
+    while (left > 0) {
+        const ssize_t written = ::write(fd, bytes, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            throw std::system_error(err, std::generic_category());
+        }
+        bytes += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) throw std::system_error(errno, std::generic_category());
+}
+#else
+void writeWhole(const std::filesystem::path& temp, const void* data, std::size_t size,
+                const std::filesystem::path&) {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) throw std::system_error(std::make_error_code(std::errc::permission_denied));
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    out.close();
+    if (!out) throw std::system_error(std::make_error_code(std::errc::io_error));
+}
+#endif
+
+const char* formatName(ImageFormat format) {
+    switch (format) {
+        case ImageFormat::Jpeg:
+            return "JPEG";
+        case ImageFormat::WebP:
+            return "WebP";
+        case ImageFormat::Png:
+            break;
+    }
+    return "PNG";
+}
+
+// Encodes into memory first, so nothing reaches the disk unless encoding succeeded.
+std::string encode(const Image& image, ImageFormat format) {
+    VImage rgb = VImage::new_from_memory(const_cast<std::uint8_t*>(image.rgb.data()), image.rgb.size(),
+                                         image.width, image.height, 3, VIPS_FORMAT_UCHAR)
+                     .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    void* buffer = nullptr;
+    std::size_t size = 0;
+    switch (format) {
+        case ImageFormat::Jpeg:
+            rgb.write_to_buffer(
+                ".jpg", &buffer, &size,
+                VImage::option()->set("Q", 95)->set("subsample_mode", VIPS_FOREIGN_SUBSAMPLE_OFF));
+            break;
+        case ImageFormat::WebP:
+            rgb.bandjoin_const({255.0}).write_to_buffer(".webp", &buffer, &size,
+                                                        VImage::option()->set("Q", 95));
+            break;
+        case ImageFormat::Png:
+            rgb.bandjoin_const({255.0}).write_to_buffer(".png", &buffer, &size,
+                                                        VImage::option()->set("compression", 6));
+            break;
+    }
+    std::string bytes(static_cast<const char*>(buffer), size);
+    g_free(buffer);
+    return bytes;
+}
+
+VImage toRgb8(VImage image) {
+    if (image.format() != VIPS_FORMAT_UCHAR || image.bands() < 3 ||
+        image.interpretation() != VIPS_INTERPRETATION_sRGB) {
+        try {
+            // Knows grey, 16-bit, CMYK (through the colour profile), Lab and float images.
+            image = image.colourspace(VIPS_INTERPRETATION_sRGB);
+        } catch (const VError&) {
+            vips_error_clear();  // no colour route: take the bands as they stand
+        }
+    }
+    if (image.bands() >= 3) {
+        image = image.extract_band(0, VImage::option()->set("n", 3));
+    } else {
+        const VImage grey = image.extract_band(0);
+        image = grey.bandjoin({grey, grey});
+    }
+    if (image.format() == VIPS_FORMAT_USHORT || image.format() == VIPS_FORMAT_SHORT) image = image / 256.0;
+    if (image.format() != VIPS_FORMAT_UCHAR) image = image.cast(VIPS_FORMAT_UCHAR);
+    return image;
+}
+
+}  // namespace
+
+struct ImageFile::Handle {
+    VImage image;
+};
+
+void initImageLibrary() {
+    static std::once_flag once;
+    static bool started = false;
+    std::call_once(once, [] {
+        started = VIPS_INIT("sharpener") == 0;
+        if (started) {
+            // Cached loads would hand back stale pixels after a file is rewritten.
+            vips_cache_set_max(0);
+        }
+    });
+    if (!started) throw EngineError("The image library could not be started.");
+}
+
+ImageFile::ImageFile(const std::filesystem::path& file) : _file(file) {
+    initImageLibrary();
+    checkReadable(file);
+    try {
+        auto handle = std::make_unique<Handle>();
+        handle->image = VImage::new_from_file(
+            utf8(file).c_str(),
+            VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
+        if (handle->image.width() <= 0 || handle->image.height() <= 0) {
+            throw EngineError("Cannot read image file " + quoted(file) + ": it has no pixels.");
+        }
+        _handle = std::move(handle);
+    } catch (const VError& e) {
+        throw EngineError("Cannot read image file " + quoted(file) + ": " + vipsReason(e));
+    }
+}
+
+ImageFile::~ImageFile() = default;
+
+int ImageFile::width() const { return _handle->image.width(); }
+int ImageFile::height() const { return _handle->image.height(); }
+
+Image ImageFile::decodeRgb() const {
+    const std::int64_t w = width();
+    const std::int64_t h = height();
+    if (w * h > kMaxDecodePixels) {
+        throw EngineError("Image size (" + std::to_string(w) + " x " + std::to_string(h) + " = " +
+                          std::to_string(w * h) + " pixels) exceeds limit of " +
+                          std::to_string(kMaxDecodePixels) + " pixels; " + quoted(_file) +
+                          " was not decoded.");
+    }
+    try {
+        const VImage rgb = toRgb8(_handle->image);
+        Image result(rgb.width(), rgb.height());
+        // Decode straight into the result's buffer.
+        VImage target = VImage::new_from_memory(result.rgb.data(), result.rgb.size(), result.width,
+                                                result.height, 3, VIPS_FORMAT_UCHAR);
+        rgb.write(target);
+        return result;
+    } catch (const VError& e) {
+        throw EngineError("Cannot decode image file " + quoted(_file) + ": " + vipsReason(e));
+    } catch (const std::bad_alloc&) {
+        throw EngineError("Not enough memory to decode image file " + quoted(_file) + " (" +
+                          std::to_string(w) + " x " + std::to_string(h) + " pixels).");
+    }
+}
+
+ImageFormat imageFormatForPath(const std::filesystem::path& file) {
+    std::string ext = file.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ext == ".jpg" || ext == ".jpeg") return ImageFormat::Jpeg;
+    if (ext == ".webp") return ImageFormat::WebP;
+    return ImageFormat::Png;
+}
+
+void saveImageFile(const Image& image, const std::filesystem::path& target, ImageFormat format) {
+    const std::string where = "Cannot save image to " + quoted(target) + ": ";
+    if (image.empty() || image.rgb.size() != static_cast<std::size_t>(image.width) * image.height * 3) {
+        throw EngineError(where + "there is no image to save.");
+    }
+    if (target.filename().empty()) throw EngineError(where + "no file name given.");
+    initImageLibrary();
+
+    std::string bytes;
+    try {
+        bytes = encode(image, format);
+    } catch (const VError& e) {
+        throw EngineError(where + formatName(format) + " encoding failed: " + vipsReason(e, "unknown error"));
+    } catch (const std::bad_alloc&) {
+        throw EngineError(where + "not enough memory to encode the image.");
+    }
+
+    const auto folder = target.parent_path();
+    std::error_code ec;
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder, ec);
+        if (ec) throw EngineError(where + "cannot create folder " + quoted(folder) + ": " + ec.message());
+    }
+    std::string tempName(1, '.');
+    tempName += target.filename().string();
+    tempName += '.';
+    tempName += randomSuffix();
+    tempName += ".part";
+    const auto temp = folder / tempName;
+    try {
+        writeWhole(temp, bytes.data(), bytes.size(), target);
+        std::filesystem::rename(temp, target);
+    } catch (const std::system_error& e) {
+        std::filesystem::remove(temp, ec);
+        throw EngineError(where + e.code().message());
+    } catch (const std::exception& e) {
+        std::filesystem::remove(temp, ec);
+        throw EngineError(where + e.what());
+    }
+}
+
+}  // namespace sharpener

@@ -1,0 +1,45 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Tensor.h"
+
+namespace sharpener {
+
+// Cancellation handle handed to every model run; setting terminate ends a run in progress
+// from another thread.
+class RunOptions {
+public:
+    virtual ~RunOptions() = default;
+    virtual void setTerminate() = 0;
+    virtual void unsetTerminate() = 0;
+};
+
+struct SessionSettings {
+    int intraOpThreads = 0;  // 0 keeps the runtime's default
+    std::vector<std::string> providers;
+};
+
+// One loaded model. Queries and runs only; created through an OrtEntryPoint.
+class InferenceSession {
+public:
+    virtual ~InferenceSession() = default;
+    virtual std::vector<std::string> inputNames() const = 0;
+    // Runs with every output requested; returns them in model order.
+    virtual std::vector<Tensor> run(const std::string& inputName, const Tensor& input,
+                                    RunOptions& options) = 0;
+};
+
+// The runtime as the engine sees it: real ONNX Runtime, or a scripted fake in tests.
+class OrtEntryPoint {
+public:
+    virtual ~OrtEntryPoint() = default;
+    virtual std::vector<std::string> availableProviders() = 0;
+    virtual std::unique_ptr<InferenceSession> createSession(const std::filesystem::path& model,
+                                                            const SessionSettings& settings) = 0;
+    virtual std::unique_ptr<RunOptions> createRunOptions() = 0;
+};
+
+}  // namespace sharpener

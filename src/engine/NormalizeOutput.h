@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/FloatImage.h"
+#include "engine/Tensor.h"
+
+namespace sharpener {
+
+// Axis lengths as "(1024, 1024)"; one axis "(1024,)"; none "()".
+std::string formatShape(const std::vector<std::int64_t>& shape);
+
+// Turns a model's output 0 into a height x width x 3 image with samples in [0, 1]: leading
+// axes beyond three are dropped (first element), a first axis of 1, 3 or 4 is taken as the
+// channel axis, one channel is repeated to three and more than three are cut to three; when
+// the largest sample (NaN ignored) exceeds 1.5 every sample is divided by 255; then clipped
+// (NaN stays NaN). Throws EngineError "Unexpected AI output shape: (...)" for fewer
+// than three axes, and with the same wording for two channels or an empty image.
+FloatImage _normalize_sharpen_output(const Tensor& output);
+
+// The same, then every sample through unitToByte, written straight into `tile` (resized when
+// its size differs), so that the pass needs no float copy of an enlarged tile.
+void normalizeSharpenOutputToRgb8(const Tensor& output, Image& tile);
+
+}  // namespace sharpener

@@ -1,0 +1,69 @@
+#include "engine/SafeSession.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/EngineError.h"
+
+namespace sharpener {
+
+namespace {
+
+const char* const kCpuProvider = "CPUExecutionProvider";
+
+bool cpuOnly(const std::vector<std::string>& providers) {
+    return !providers.empty() && std::all_of(providers.begin(), providers.end(),
+                                             [](const std::string& p) { return p == kCpuProvider; });
+}
+
+std::unique_ptr<InferenceSession> create(OrtEntryPoint& ort, const std::filesystem::path& model,
+                                         const SessionSettings& settings) {
+    auto session = ort.createSession(model, settings);
+    if (!session) throw EngineError("ONNX Runtime returned no session for " + model.string());
+    return session;
+}
+
+}  // namespace
+
+KrvSafeSession::KrvSafeSession(std::shared_ptr<OrtEntryPoint> ort, std::filesystem::path model,
+                               SessionSettings settings)
+    : _ort(std::move(ort)), _model(std::move(model)), _settings(std::move(settings)) {
+    if (!_ort) throw EngineError("ONNX Runtime is not available.");
+    _on_cpu = cpuOnly(_settings.providers);
+    try {
+        _session = create(*_ort, _model, _settings);
+    } catch (...) {
+        if (_on_cpu) throw;
+        _switch_to_cpu();
+    }
+}
+
+void KrvSafeSession::_switch_to_cpu() {
+    SessionSettings cpu = _settings;
+    cpu.providers = {kCpuProvider};
+    auto session = create(*_ort, _model, cpu);
+    _session = std::move(session);
+    _settings = std::move(cpu);
+    _on_cpu = true;
+}
+
+std::vector<Tensor> KrvSafeSession::run(const std::string& inputName, const Tensor& input,
+                                        RunOptions& options) {
+    try {
+        return _session->run(inputName, input, options);
+    } catch (...) {
+        if (_on_cpu) throw;
+    }
+    _switch_to_cpu();
+    return _session->run(inputName, input, options);
+}
+
+std::vector<std::string> KrvSafeSession::inputNames() const { return _session->inputNames(); }
+
+std::unique_ptr<KrvSafeSession> _krv_make_session(std::shared_ptr<OrtEntryPoint> ort,
+                                                  const std::filesystem::path& model,
+                                                  const SessionSettings& settings) {
+    return std::make_unique<KrvSafeSession>(std::move(ort), model, settings);
+}
+
+}  // namespace sharpener

@@ -1,0 +1,52 @@
+#include "errors/StartupLog.h"
+
+#include <fstream>
+
+#include "storage/Locations.h"
+#include "storage/StorageConstants.h"
+
+namespace sharpener {
+
+std::optional<std::filesystem::path> _write_startup_log(const std::string& error_text) {
+    try {
+        return _write_startup_log(error_text, _runtime_base_directory());
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::filesystem::path> _write_startup_log(const std::string& error_text,
+                                                        const std::filesystem::path& folder) {
+    try {
+        const auto path = folder / std::string(KRV_STARTUP_LOG_FILE);
+        std::string text;
+        text.reserve(error_text.size());
+        for (char c : error_text) {
+#ifdef _WIN32
+            if (c == '\n') text += '\r';
+#endif
+            text += c;
+        }
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        if (!out) return std::nullopt;
+        out << text;
+        out.flush();
+        if (!out) return std::nullopt;
+        return path;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::string lastCodePoints(const std::string& text, std::size_t count) {
+    std::size_t seen = 0;
+    std::size_t pos = text.size();
+    while (pos > 0 && seen < count) {
+        --pos;
+        // Continuation bytes belong to the code point that starts before them.
+        if ((static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80) ++seen;
+    }
+    return text.substr(pos);
+}
+
+}  // namespace sharpener

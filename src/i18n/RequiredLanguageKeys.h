@@ -1,0 +1,76 @@
+#pragma once
+#include <array>
+#include <string_view>
+
+namespace sharpener {
+
+inline constexpr std::string_view KRV_APP_NAME_KEY = "app_name";
+inline constexpr std::string_view KRV_APP_TITLE_KEY = "app_title";
+
+// Every catalog must define these; missing keys are listed in this order.
+inline constexpr std::array<std::string_view, 62> REQUIRED_LANGUAGE_KEYS{
+    "back_to_menu",
+    "ai_runtime_missing",
+    "ai_runtime_missing_message",
+    "app_name",
+    "app_title",
+    "cancel_button",
+    "cancelled",
+    "cancelling",
+    "close_program",
+    "sharpen_button",
+    "sharpen_done",
+    "sharpen_preparing",
+    "sharpen_running",
+    "sharpen_strength",
+    "display_error_message",
+    "file_dialog_open_failed_message",
+    "file_dialog_open_failed_title",
+    "filename_suffix_result",
+    "help",
+    "help_not_configured_message",
+    "help_not_configured_title",
+    "help_open_failed_message",
+    "help_open_failed_title",
+    "help_target_open_failed_message",
+    "image_open_failed_message",
+    "image_open_failed_title",
+    "language_save_failed_message",
+    "language_save_failed_title",
+    "model_missing",
+    "model_missing_message",
+    "no_image_open",
+    "original_protected_message",
+    "original_protected_title",
+    "open_image",
+    "open_image_to_begin",
+    "open_photo",
+    "percent_value",
+    "photo_ready",
+    "preview_display_failed",
+    "preview_original",
+    "preview_result",
+    "processing_failed_message",
+    "processing_failed_title",
+    "program_error_title",
+    "progress",
+    "progress_percent",
+    "progress_zero",
+    "result_saved",
+    "save_failed_message",
+    "save_failed_title",
+    "save_result",
+    "sidebar_description",
+    "sidebar_title",
+    "startup_failed_title",
+    "startup_message",
+    "unknown_error",
+    "view_100",
+    "view_fit",
+    "view_hint",
+    "workspace_title",
+    "ai_app_label",
+    "apply_result",
+};
+
+}  // namespace sharpener

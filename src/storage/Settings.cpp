@@ -1,0 +1,99 @@
+#include "storage/Settings.h"
+
+#include <system_error>
+
+#include "storage/LanguageDetection.h"
+#include "storage/Locations.h"
+#include "storage/PathText.h"
+#include "storage/StorageConstants.h"
+#include "storage/Text.h"
+#include "storage/TextFile.h"
+
+namespace sharpener {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isRegularFile(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+// create_directories accepts an existing file of that name on some libraries; we do not.
+void createFolder(const fs::path& folder) {
+    fs::create_directories(folder);
+    if (!fs::is_directory(folder)) {
+        throw fs::filesystem_error("cannot create folder", folder,
+                                   std::make_error_code(std::errc::not_a_directory));
+    }
+}
+
+}  // namespace
+
+fs::path _load_last_image_directory() {
+    try {
+        const fs::path file = _folderpx1_path();
+        if (isRegularFile(file)) {
+            const std::string text = trimText(readUtf8File(file));
+            if (!text.empty()) {
+                const fs::path folder = expandUser(pathFromUtf8(text));
+                std::error_code ec;
+                if (fs::is_directory(folder, ec)) return folder;
+            }
+        }
+    } catch (...) {
+        // Any trouble with the remembered folder means starting in Pictures.
+    }
+    return _windows_pictures_directory();
+}
+
+void _save_last_image_directory(const fs::path& opened_file) {
+    try {
+        if (opened_file.empty()) return;
+        const fs::path folder = fs::absolute(expandUser(opened_file)).parent_path();
+        std::error_code ec;
+        if (folder.empty() || !fs::is_directory(folder, ec)) return;
+        const std::string text = utf8FromPath(folder);
+        if (!isValidUtf8(text)) return;
+        createFolder(_settings_directory());
+        writeTextFile(_folderpx1_path(), text);
+    } catch (...) {
+        // Remembering the folder is a convenience; the user is never bothered with it.
+    }
+}
+
+void _save_last_image_directory(const std::string& opened_file_utf8) {
+    try {
+        _save_last_image_directory(pathFromUtf8(opened_file_utf8));
+    } catch (...) {
+    }
+}
+
+void _save_last_image_directory(const char* opened_file_utf8) {
+    if (opened_file_utf8 != nullptr) _save_last_image_directory(std::string(opened_file_utf8));
+}
+
+std::string _load_application_language() {
+    try {
+        const fs::path file = _language_file_path();
+        if (isRegularFile(file)) {
+            const std::string code = toUpperAscii(trimText(readUtf8File(file)));
+            if (isSupportedLanguage(code)) return code;
+        }
+    } catch (...) {
+        // An unreadable preference counts as none.
+    }
+    return _detect_windows_language();
+}
+
+void _save_language_preference(std::string_view language_code) {
+    const std::string code = toUpperAscii(language_code);
+    if (!isSupportedLanguage(code)) return;
+    createFolder(_settings_directory());
+    writeTextFile(_language_file_path(), code);
+}
+
+void _ensure_application_directories() { createFolder(_settings_directory()); }
+
+}  // namespace sharpener

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace sharpener {
+
+using TimerId = std::uint64_t;
+
+// One-shot delayed and idle callbacks on the UI thread. Every pending one can be listed and
+// cancelled, which shutdown relies on. Callbacks run through the callback guard.
+class Scheduler {
+public:
+    virtual ~Scheduler() = default;
+    virtual TimerId after(int milliseconds, std::function<void()> fn) = 0;
+    // Idle requests run in the order they were made.
+    virtual TimerId whenIdle(std::function<void()> fn) = 0;
+    // False when the id is unknown or already ran.
+    virtual bool cancel(TimerId id) = 0;
+    virtual std::vector<TimerId> pending() const = 0;
+};
+
+Scheduler& scheduler();
+void setScheduler(std::shared_ptr<Scheduler> scheduler);
+
+}  // namespace sharpener

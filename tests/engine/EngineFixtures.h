@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Image.h"
+
+namespace sharpener::test {
+
+// Deterministic photo-like test image; tools/make_pillow_fixtures.py draws the same pixels.
+Image patternImage(int width, int height, std::uint32_t seed);
+
+// One line of fixtures/pillow_reference.txt: its words, the last one decoded as pixels.
+struct ReferenceCase {
+    std::vector<std::string> words;  // kind first, the hex pixels excluded
+    std::vector<std::uint8_t> pixels;
+};
+
+std::vector<ReferenceCase> referenceCases(const std::string& kind);
+
+// Largest absolute difference between two same-sized sample buffers (256 when sizes differ).
+int maxDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b);
+
+}  // namespace sharpener::test

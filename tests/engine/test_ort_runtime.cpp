@@ -1,0 +1,158 @@
+// Real ONNX Runtime with the tiny models written by tools/make_test_models.py.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <thread>
+
+#include "engine/EngineError.h"
+#include "engine/OrtRuntime.h"
+#include "engine/SafeSession.h"
+
+namespace sharpener {
+namespace {
+
+const std::filesystem::path kModels = std::filesystem::path(TEST_SOURCE_DIR) / "engine" / "models";
+
+Tensor ramp(std::int64_t h, std::int64_t w) {
+    Tensor t{{1, 3, h, w}, {}};
+    t.data.resize(static_cast<std::size_t>(3 * h * w));
+    for (std::size_t i = 0; i < t.data.size(); ++i) t.data[i] = static_cast<float>(i % 97) / 96.0f;
+    return t;
+}
+
+class OrtRuntimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto library = OrtRuntime::executableDirectory() / OrtRuntime::libraryFileName();
+        if (!std::filesystem::exists(library)) GTEST_SKIP() << "no " << library << " beside the test";
+        std::string error;
+        ort = OrtRuntime::load(library, &error);
+        ASSERT_TRUE(ort) << error;
+        options = ort->createRunOptions();
+    }
+
+    std::unique_ptr<InferenceSession> open(const std::string& name, SessionSettings settings = {}) {
+        return ort->createSession(kModels / (name + ".onnx"), settings);
+    }
+
+    std::shared_ptr<OrtRuntime> ort;
+    std::unique_ptr<RunOptions> options;
+};
+
+TEST_F(OrtRuntimeTest, OffersTheCpuProvider) {
+    const auto providers = ort->availableProviders();
+    EXPECT_NE(std::find(providers.begin(), providers.end(), "CPUExecutionProvider"), providers.end());
+}
+
+TEST(OrtRuntimeLoad, MissingLibraryIsReportedNotThrown) {
+    std::string error;
+    std::shared_ptr<OrtRuntime> runtime;
+    EXPECT_NO_THROW(runtime = OrtRuntime::load("/nonexistent/libonnxruntime.so.1", &error));
+    EXPECT_FALSE(runtime);
+    EXPECT_NE(error.find("ONNX Runtime could not be loaded"), std::string::npos) << error;
+}
+
+TEST_F(OrtRuntimeTest, X4ModelRepeatsEachPixel) {
+    auto session = open("x4_nearest", {1, {"CPUExecutionProvider"}});
+    EXPECT_EQ(session->inputNames(), std::vector<std::string>{"input"});
+    const Tensor in = ramp(5, 7);
+    const auto out = session->run("input", in, *options);
+    ASSERT_EQ(out.size(), 1u);
+    ASSERT_EQ(out[0].shape, (std::vector<std::int64_t>{1, 3, 20, 28}));
+    for (int c = 0; c < 3; ++c)
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 28; ++x)
+                ASSERT_EQ(out[0].data[(c * 20 + y) * 28 + x], in.data[(c * 5 + y / 4) * 7 + x / 4]);
+}
+
+struct ShapeCase {
+    const char* model;
+    std::vector<std::int64_t> shape;
+};
+
+TEST_F(OrtRuntimeTest, OutputShapesOfTheFixtures) {
+    const std::vector<ShapeCase> cases = {
+        {"same_size", {1, 3, 6, 4}},   {"one_channel", {1, 1, 6, 4}},
+        {"five_d", {1, 1, 3, 24, 16}}, {"two_d", {6, 4}},
+        {"range_255", {1, 3, 24, 16}}, {"two_channels", {1, 2, 6, 4}},
+        {"nan_output", {1, 3, 6, 4}},
+    };
+    const Tensor in = ramp(6, 4);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        const auto out = open(c.model)->run("input", in, *options);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].shape, c.shape);
+    }
+    const auto big = open("range_255")->run("input", in, *options)[0];
+    EXPECT_FLOAT_EQ(*std::max_element(big.data.begin(), big.data.end()),
+                    *std::max_element(in.data.begin(), in.data.end()) * 255.0f);
+    const auto nan = open("nan_output")->run("input", in, *options)[0];
+    EXPECT_TRUE(std::all_of(nan.data.begin(), nan.data.end(), [](float v) { return std::isnan(v); }));
+}
+
+TEST_F(OrtRuntimeTest, ModelWithoutInputsHasAnEmptyInputList) {
+    EXPECT_TRUE(open("no_input")->inputNames().empty());
+}
+
+TEST_F(OrtRuntimeTest, BadModelFilesAndProvidersRaiseEngineErrors) {
+    const auto dir = std::filesystem::temp_directory_path() / "sharpener_ort_bad";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "text.onnx") << "not a model";
+    EXPECT_THROW(ort->createSession(dir / "text.onnx", {}), EngineError);
+    EXPECT_THROW(ort->createSession(dir / "missing.onnx", {}), EngineError);
+    EXPECT_THROW(open("same_size", {0, {"NoSuchExecutionProvider"}}), EngineError);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(OrtRuntimeTest, MismatchedInputIsAnErrorNotACrash) {
+    auto session = open("same_size");
+    Tensor wrong = ramp(4, 4);
+    wrong.data.pop_back();
+    EXPECT_THROW(session->run("input", wrong, *options), EngineError);
+    EXPECT_THROW(session->run("no_such_input", ramp(4, 4), *options), EngineError);
+    Tensor rank2{{4, 4}, std::vector<float>(16, 0.5f)};
+    EXPECT_THROW(session->run("input", rank2, *options), EngineError);
+}
+
+TEST_F(OrtRuntimeTest, TerminateFlagEndsARunFromAnotherThread) {
+    auto session = open("slow", {1, {"CPUExecutionProvider"}});
+    const Tensor in = ramp(256, 256);
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        options->setTerminate();
+    });
+    EXPECT_THROW(session->run("input", in, *options), EngineError);
+    stopper.join();
+    // The flag stays set until cleared; cleared, the same options run again.
+    EXPECT_THROW(session->run("input", ramp(1, 256), *options), EngineError);
+    options->unsetTerminate();
+    const auto out = session->run("input", ramp(1, 256), *options);
+    EXPECT_EQ(out[0].data, ramp(1, 256).data);
+}
+
+TEST_F(OrtRuntimeTest, SafeSessionFallsBackToCpuWhenAProviderCannotBeCreated) {
+    // CUDA is absent from this build, so creating with it fails and the wrapper moves on.
+    KrvSafeSession session(ort, kModels / "same_size.onnx",
+                           {2, {"CUDAExecutionProvider", "CPUExecutionProvider"}});
+    EXPECT_TRUE(session.onCpu());
+    EXPECT_EQ(session.settings().providers, std::vector<std::string>{"CPUExecutionProvider"});
+    EXPECT_EQ(session.settings().intraOpThreads, 2);
+    EXPECT_EQ(session.run("input", ramp(2, 2), *options)[0].data, ramp(2, 2).data);
+}
+
+TEST_F(OrtRuntimeTest, TerminatedRunOffTheCpuRetriesOnceOnTheCpuAndFails) {
+    // An empty provider list does not count as the CPU.
+    KrvSafeSession session(ort, kModels / "same_size.onnx", {});
+    ASSERT_FALSE(session.onCpu());
+    options->setTerminate();
+    EXPECT_THROW(session.run("input", ramp(2, 2), *options), EngineError);
+    EXPECT_TRUE(session.onCpu());
+    options->unsetTerminate();
+    EXPECT_EQ(session.run("input", ramp(2, 2), *options)[0].data, ramp(2, 2).data);
+}
+
+}  // namespace
+}  // namespace sharpener
