@@ -123,6 +123,7 @@ BENCHMARK(BM_Strength80)
     ->Iterations(3);
 
 // The pass without the model: a session that hands back a stored 1 x 3 x 1024 x 1024 tile.
+// Time per pass of six tiles, including padding and the output.
 class StoredTileSession : public InferenceSession {
 public:
     StoredTileSession() {
@@ -132,8 +133,15 @@ public:
             tile.data[i] = static_cast<float>(i % 251) / 250.0f;
     }
     std::vector<std::string> inputNames() const override { return {"input"}; }
-    std::vector<Tensor> run(const std::string&, const Tensor&, RunOptions&) override { return {tile}; }
+    // Handing out the copy stands in for the model and is left out of the timing.
+    std::vector<Tensor> run(const std::string&, const Tensor&, RunOptions&) override {
+        state->PauseTiming();
+        std::vector<Tensor> out{tile};
+        state->ResumeTiming();
+        return out;
+    }
     Tensor tile;
+    benchmark::State* state = nullptr;
 };
 
 class NoRunOptions : public RunOptions {
@@ -142,9 +150,10 @@ public:
     void unsetTerminate() override {}
 };
 
-void BM_PassOverheadPerTile(benchmark::State& state) {
+void BM_PassWithoutModel(benchmark::State& state) {
     threads(state);
     StoredTileSession session;
+    session.state = &state;
     NoRunOptions options;
     std::atomic<bool> cancel{false};
     const Image photo = synthetic(672, 448, 4);  // 3 x 2 tiles
@@ -154,7 +163,7 @@ void BM_PassOverheadPerTile(benchmark::State& state) {
     }
     state.counters["tiles"] = 6;
 }
-BENCHMARK(BM_PassOverheadPerTile)
+BENCHMARK(BM_PassWithoutModel)
     ->Arg(1)
     ->Arg(2)
     ->MeasureProcessCPUTime()

@@ -13,7 +13,8 @@ APT_PACKAGES=(build-essential cmake pkg-config git
   libvips-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-pil python3-numpy python3-onnx
-  xvfb xauth imagemagick xdotool
+  python3-skimage
+  xvfb xauth imagemagick xdotool openbox bc
   fonts-dejavu-core npm)
 
 missing=()
@@ -59,6 +60,7 @@ case "$mode" in
     exec "$build/sharpener" "$@"
     ;;
   test)
+    tools/install_model.sh "$build" --no-install
     cd "$build"
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" "$@"
     ;;

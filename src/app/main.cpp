@@ -13,7 +13,9 @@
 #include "app/Splash.h"
 #include "desktop/ProcessShell.h"
 #include "engine/ImageFile.h"
+#include "errors/FriendlyMessage.h"
 #include "i18n/CatalogValidation.h"
+#include "i18n/TranslationHooks.h"
 #include "storage/Locations.h"
 
 using namespace sharpener;
@@ -44,6 +46,8 @@ int main(int argc, char** argv) {
     _set_windows_app_id();
     startLocations();
     _prepare_language_catalogs();
+    _install_dialog_translation_hooks(_krv_friendly_message);
+    _install_widget_translation_hooks();
 
     auto app = _create_application_root_hidden(options);
     return application.exec();

@@ -28,6 +28,8 @@ ObjectRemoverPanel::ObjectRemoverPanel() = default;
 ObjectRemoverPanel::~ObjectRemoverPanel() {
     cancelTimer(_pump_job);
     cancelTimer(_render_job);
+    cancelTimer(_render_followup_job);
+    cancelTimer(_progress_job);
     // The widgets show this panel's variables and call its operations; they go first.
     delete header.data();
     delete sidebar_host.data();

@@ -16,6 +16,7 @@
 
 #include "editor/BoundVariable.h"
 #include "editor/CanvasEvent.h"
+#include "editor/FitBitmapCache.h"
 #include "editor/SliderEntry.h"
 #include "editor/UiWorkQueue.h"
 #include "engine/Image.h"
@@ -72,6 +73,9 @@ public:
     virtual void _switch_language(const std::string& language_code);
     // Where the logo and flag files live; the program folder unless a test says otherwise.
     virtual std::filesystem::path _program_folder() const;
+    // Brings the maximised main window back after a native file dialog; the application
+    // forwards it to the desktop layer.
+    virtual void _restore_after_native_dialog() {}
 
     // --- Editor state ---------------------------------------------------------------------------
     ImagePtr original_image;
@@ -184,8 +188,28 @@ public:
     virtual void _schedule_blend();
     virtual void _save_result();
 
+    // --- Opening, preview and saving ------------------------------------------------------------
+    // The image the canvas shows: the original or the result, by the preview mode.
+    ImagePtr _preview_image();
+    // Whether filename names the opened photo's file (the same file on disk, however written).
+    bool _is_original_file(const std::string& filename);
+    void _warn_original_protected();
+
+    // --- Progress display -----------------------------------------------------------------------
+    void _set_progress_value(double value);
+    virtual void _stop_progress(bool completed = false);
+
 private:
     void cancelTimer(std::optional<TimerId>& timer) noexcept;
+    void drawRenderFailure(int cw, int ch, const std::string& error) noexcept;
+    void drawPreview(const ImagePtr& image, int cw, int ch);
+    // The save target in integrated mode, or nothing when the dialog decides.
+    std::optional<std::filesystem::path> integratedOutput() const;
+    std::optional<std::filesystem::path> askSaveTarget();
+
+    // The follow-up render that opening a photo asks for.
+    std::optional<TimerId> _render_followup_job;
+    FitBitmapCache _fit_bitmaps;
 
     std::optional<TimerId> _pump_job;
 };

@@ -55,6 +55,9 @@ void checkReadable(const std::filesystem::path& file) {
     if (!std::filesystem::exists(status)) throw EngineError("Image file not found: " + quoted(file));
     if (std::filesystem::is_directory(status))
         throw EngineError(quoted(file) + " is a folder, not an image file.");
+    // Pipes and devices could block or never end.
+    if (!std::filesystem::is_regular_file(status))
+        throw EngineError(quoted(file) + " is not a regular file.");
     std::ifstream probe(file, std::ios::binary);
     if (!probe) throw EngineError("Cannot open image file " + quoted(file) + " for reading.");
     if (probe.peek() == std::ifstream::traits_type::eof()) {
@@ -173,7 +176,21 @@ VImage toRgb8(VImage image) {
 
 struct ImageFile::Handle {
     VImage image;
+    bool decoded = false;
 };
+
+namespace {
+
+// Sequential access streams the pixels once; a second decode needs a fresh load. The file goes
+// through a source so that a name such as "x.png[shrink=8]" is never read as load options.
+VImage loadHeader(const std::filesystem::path& file) {
+    vips::VSource source = vips::VSource::new_from_file(utf8(file).c_str());
+    return VImage::new_from_source(
+        source, "",
+        VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
+}
+
+}  // namespace
 
 void initImageLibrary() {
     static std::once_flag once;
@@ -193,9 +210,7 @@ ImageFile::ImageFile(const std::filesystem::path& file) : _file(file) {
     checkReadable(file);
     try {
         auto handle = std::make_unique<Handle>();
-        handle->image = VImage::new_from_file(
-            utf8(file).c_str(),
-            VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
+        handle->image = loadHeader(file);
         if (handle->image.width() <= 0 || handle->image.height() <= 0) {
             throw EngineError("Cannot read image file " + quoted(file) + ": it has no pixels.");
         }
@@ -220,6 +235,8 @@ Image ImageFile::decodeRgb() const {
                           " was not decoded.");
     }
     try {
+        if (_handle->decoded) _handle->image = loadHeader(_file);
+        _handle->decoded = true;
         const VImage rgb = toRgb8(_handle->image);
         Image result(rgb.width(), rgb.height());
         // Decode straight into the result's buffer.

@@ -101,8 +101,9 @@ public:
     }
 
     // A panel through the two start-up steps of the editor.
-    std::unique_ptr<TestPanel> buildPanel(bool integrated = false) {
-        auto panel = std::make_unique<TestPanel>();
+    template <class Panel = TestPanel>
+    std::unique_ptr<Panel> buildPanel(bool integrated = false) {
+        auto panel = std::make_unique<Panel>();
         panel->current_language = "EN";
         panel->folder = folder;
         panel->integrated_mode = integrated;

@@ -98,15 +98,22 @@ TEST(SharpenPass, WorkedExampleFeedsMirroredTilesAndReportsProgress) {
     }
 }
 
-TEST(SharpenPass, SingleTileCases) {
-    for (auto [w, h] : {std::pair{224, 224}, {10, 10}, {1, 1}}) {
-        SCOPED_TRACE(testing::Message() << w << "x" << h);
+TEST(SharpenPass, SmallPhotos) {
+    struct Case {
+        int width, height;
+        std::vector<int> targets;
+    };
+    for (const Case& c :
+         std::vector<Case>{{224, 224, {96}}, {225, 224, {51, 96}}, {10, 10, {96}}, {1, 1, {96}}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         FakeSession session(test::nearestTimesFour);
         Harness harness;
-        const ImagePtr out = harness.run(patternImage(w, h, 3), session);
-        EXPECT_EQ(out->width, w);
-        EXPECT_EQ(out->height, h);
-        EXPECT_EQ(harness.statuses, (std::vector<Status>{{"sharpen_running", 96, 1, 1}}));
+        const ImagePtr out = harness.run(patternImage(c.width, c.height, 3), session);
+        EXPECT_EQ(out->width, c.width);
+        EXPECT_EQ(out->height, c.height);
+        std::vector<int> targets;
+        for (const Status& s : harness.statuses) targets.push_back(s.target);
+        EXPECT_EQ(targets, c.targets);
     }
     // A single pixel fills its tile with its colour and comes back unchanged.
     Image pixel(1, 1);

@@ -304,6 +304,24 @@ TEST_F(ImageFileTest, BadFilesGiveClearErrorsAndStayUntouched) {
     }
     EXPECT_THROW(ImageFile(dir / "missing.png"), EngineError);
     EXPECT_THROW(ImageFile{dir}, EngineError);
+#ifndef _WIN32
+    EXPECT_THROW(ImageFile("/dev/zero"), EngineError);  // a device would stream forever
+#endif
+}
+
+TEST_F(ImageFileTest, DecodingTwiceGivesThePixelsTwice) {
+    saveImageFile(gradient(40, 30), dir / "twice.jpg", ImageFormat::Jpeg);
+    ImageFile file(dir / "twice.jpg");
+    const Image first = file.decodeRgb();
+    EXPECT_EQ(file.decodeRgb().rgb, first.rgb);
+}
+
+TEST_F(ImageFileTest, BracketsInAFileNameAreNotLoadOptions) {
+    saveImageFile(gradient(40, 30), dir / "shot[shrink=2].jpg", ImageFormat::Jpeg);
+    ImageFile file(dir / "shot[shrink=2].jpg");
+    EXPECT_EQ(file.width(), 40);
+    EXPECT_EQ(file.decodeRgb().height, 30);
+    EXPECT_THROW(ImageFile(dir / "shot.jpg[shrink=2]"), EngineError);
 }
 
 TEST_F(ImageFileTest, OverwriteReplacesTheTargetAndLeavesNoTemporaryFile) {

@@ -9,6 +9,7 @@
 #include "engine/EngineError.h"
 #include "engine/OrtRuntime.h"
 #include "engine/SafeSession.h"
+#include "engine/SharpenPass.h"
 
 namespace sharpener {
 namespace {
@@ -152,6 +153,42 @@ TEST_F(OrtRuntimeTest, TerminatedRunOffTheCpuRetriesOnceOnTheCpuAndFails) {
     EXPECT_TRUE(session.onCpu());
     options->unsetTerminate();
     EXPECT_EQ(session.run("input", ramp(2, 2), *options)[0].data, ramp(2, 2).data);
+}
+
+TEST_F(OrtRuntimeTest, WholePassThroughTheRealRuntime) {
+    Image photo(300, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            for (int c = 0; c < 3; ++c)
+                photo.row(y)[3 * x + c] = static_cast<std::uint8_t>((x + 2 * y + 60 * c) / 4);
+    const std::atomic<bool> cancel{false};
+    int reports = 0;
+    KrvSafeSession session(ort, kModels / "x4_nearest.onnx", {1, {"CPUExecutionProvider"}});
+    const ImagePtr out = runSharpen(photo, 1.0, session, *options, cancel,
+                                    [&](const std::string&, int, int, int) { ++reports; });
+    ASSERT_EQ(out->width, 300);
+    ASSERT_EQ(out->height, 200);
+    EXPECT_EQ(reports, 2);
+    // Nearest x4 followed by the 4:1 reduction gives the photo back, up to filter ringing.
+    double diff = 0;
+    for (std::size_t i = 0; i < photo.rgb.size(); ++i) diff += std::abs(int(out->rgb[i]) - int(photo.rgb[i]));
+    EXPECT_LT(diff / static_cast<double>(photo.rgb.size()), 1.0);
+
+    struct Failure {
+        const char* model;
+        const char* message;
+    };
+    for (const Failure& f : {Failure{"no_input", "The AI ONNX file has no image input."},
+                             Failure{"two_d", "Unexpected AI output shape: (256, 256)"}}) {
+        SCOPED_TRACE(f.model);
+        KrvSafeSession bad(ort, kModels / (std::string(f.model) + ".onnx"), {1, {"CPUExecutionProvider"}});
+        try {
+            runSharpen(photo, 1.0, bad, *options, cancel, {});
+            FAIL() << "the pass should fail";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), f.message);
+        }
+    }
 }
 
 }  // namespace

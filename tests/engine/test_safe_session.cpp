@@ -16,7 +16,10 @@ const std::string CPU = "CPUExecutionProvider";
 
 std::string keyOf(const std::vector<std::string>& providers) {
     std::string key;
-    for (const auto& p : providers) key += (key.empty() ? "" : ",") + p.substr(0, p.find("Execution"));
+    for (const auto& p : providers) {
+        if (!key.empty()) key += ',';
+        key += p.substr(0, p.find("Execution"));
+    }
     return key;
 }
 

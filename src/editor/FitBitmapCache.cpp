@@ -1,0 +1,24 @@
+#include "editor/FitBitmapCache.h"
+
+#include "editor/CanvasBitmap.h"
+#include "editor/FitView.h"
+
+namespace sharpener {
+
+QImage FitBitmapCache::fitted(const ImagePtr& image, int width, int height) {
+    std::erase_if(entries_, [](const Entry& entry) { return entry.image.expired(); });
+    for (const Entry& entry : entries_) {
+        // A live weak pointer to the same object is the same, unchanged image.
+        if (entry.image.lock() == image && entry.width == width && entry.height == height)
+            return entry.bitmap;
+    }
+    // At 1:1 the filter would only copy the pixels.
+    QImage bitmap = width == image->width && height == image->height
+                        ? canvasBitmap(*image)
+                        : canvasBitmap(fitResize(*image, width, height));
+    entries_.push_back({image, width, height, bitmap});
+    while (entries_.size() > kCapacity) entries_.pop_front();
+    return bitmap;
+}
+
+}  // namespace sharpener

@@ -1,0 +1,10 @@
+#include "editor/PendingLayout.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace sharpener {
+
+void flushPendingLayout() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }
+
+}  // namespace sharpener

@@ -1,0 +1,155 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "TestPanel.h"
+#include "editor/PreviewCanvas.h"
+#include "engine/ImageFile.h"
+#include "support/FakeToolkit.h"
+#include "ui/Toolkit.h"
+
+namespace sharpener::testing {
+
+// A pattern photo whose every pixel differs from its neighbours.
+inline Image patternImage(int width, int height) {
+    Image image(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = image.row(y) + 3 * x;
+            p[0] = static_cast<std::uint8_t>((x * 7 + y * 13) % 256);
+            p[1] = static_cast<std::uint8_t>((x * x + 3 * y) % 256);
+            p[2] = static_cast<std::uint8_t>((x * y + 11) % 256);
+        }
+    }
+    return image;
+}
+
+// The panel with its real actions, counting the hooks the application provides.
+class ActionPanel : public QWidget, public ObjectRemoverPanel {
+public:
+    std::filesystem::path folder;
+    int closeCalls = 0;
+    int restoreCalls = 0;
+
+    QWidget* _root_window() override { return this; }
+    void _close_application() override { ++closeCalls; }
+    void open_help_page() override {}
+    void _apply_language_to_all_windows() override {}
+    std::filesystem::path _program_folder() const override { return folder; }
+    void _restore_after_native_dialog() override { ++restoreCalls; }
+};
+
+// A laid-out editor with a 500 x 350 canvas, a scripted toolkit, English texts and private
+// home and app-data folders.
+class EditorActions : public ::testing::Test {
+protected:
+    EditorEnvironment env;
+    std::shared_ptr<FakeToolkit> fake = std::make_shared<FakeToolkit>();
+    std::unique_ptr<ActionPanel> panel;
+
+    void SetUp() override {
+        for (const char* name : {"HOME", "APPDATA"}) {
+            const char* value = std::getenv(name);
+            savedEnv_[name] = value ? std::optional<std::string>(value) : std::nullopt;
+        }
+        setenv("HOME", (env.folder / "home").c_str(), 1);
+        setenv("APPDATA", (env.folder / "appdata").c_str(), 1);
+        std::filesystem::create_directories(env.folder / "home");
+        savedToolkit_ = currentToolkit();
+        setToolkit(fake);
+        for (const auto& [key, text] : kTexts) env.english().set(key, text);
+    }
+
+    void TearDown() override {
+        panel.reset();
+        setToolkit(savedToolkit_);
+        for (const auto& [name, value] : savedEnv_) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+    }
+
+    ActionPanel& build(bool integrated = false, int canvasWidth = 500, int canvasHeight = 350) {
+        panel = env.buildPanel<ActionPanel>(integrated);
+        panel->canvas->setFixedSize(canvasWidth, canvasHeight);
+        panel->resize(1280, 790);
+        panel->show();
+        QApplication::processEvents();
+        env.scheduler->advance(1000);  // start-up renders and the queue pump settle
+        return *panel;
+    }
+
+    std::filesystem::path path(const std::string& name) const { return env.folder / name; }
+
+    std::string writePhoto(const std::string& name, int width, int height) {
+        const auto file = path(name);
+        saveImageFile(patternImage(width, height), file, ImageFormat::Png);
+        return file.string();
+    }
+
+    // Opens through the dialog, as the user would.
+    void openFromDialog(const std::string& file) {
+        fake->fileAnswers.push_back(file);
+        panel->_open_image();
+    }
+
+    static std::string readBytes(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    static void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+
+    std::vector<FakeToolkit::Call> boxes() const {
+        std::vector<FakeToolkit::Call> result;
+        for (const auto& call : fake->calls) {
+            if (call.kind == "error" || call.kind == "warning") result.push_back(call);
+        }
+        return result;
+    }
+
+    // The one bitmap on the canvas.
+    const PreviewCanvas::ImageItem& shown() const {
+        const auto& images = panel->canvas->images();
+        if (images.size() != 1) throw std::runtime_error("expected one picture on the canvas");
+        return images.front();
+    }
+
+    static inline const std::map<std::string, std::string> kTexts{
+        {"open_image", "Open image"},
+        {"filetype_images", "Images"},
+        {"filetype_all", "All files"},
+        {"file_dialog_open_failed_title", "Dialog failed"},
+        {"file_dialog_open_failed_message", "The dialog failed: {error}"},
+        {"image_open_failed_title", "Cannot open"},
+        {"image_open_failed_message", "The image could not be opened: {error}"},
+        {"photo_ready", "Photo ready."},
+        {"preview_display_failed", "Preview failed"},
+        {"display_error_message", "Display error: {error}"},
+        {"save_failed_title", "Save failed"},
+        {"save_failed_message", "Could not save: {error}"},
+        {"original_protected_title", "Original protected"},
+        {"original_protected_message", "Choose another file."},
+        {"result_saved", "Result saved."},
+        {"progress_percent", "{value} %"},
+    };
+
+private:
+    std::map<std::string, std::optional<std::string>> savedEnv_;
+    std::shared_ptr<Toolkit> savedToolkit_;
+};
+
+}  // namespace sharpener::testing

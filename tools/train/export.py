@@ -1,0 +1,106 @@
+"""Exports a trained checkpoint to ONNX and checks it in ONNX Runtime against PyTorch.
+
+    /usr/bin/python3 tools/train/export.py tools/train/runs/main/best.pt tools/train/model/realesr-general-x4v3.onnx
+
+Input 0: 1 x 3 x H x W float32 RGB in [0, 1] (H and W dynamic, 256 in the pass); output 0:
+1 x 3 x 4H x 4W in [0, 1]. The check runs the file through the ONNX Runtime library the program
+ships (third_party/onnxruntime) with tools/run_onnx.cpp, compiled on demand.
+"""
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+
+import numpy as np
+import onnx
+import torch
+
+from model import SharpenNet
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+PRODUCER = "sharpener_train"  # tools/install_model.sh recognises its own files by this name
+ORT_LIB = os.path.join(ROOT, "third_party/onnxruntime/lib/libonnxruntime.so")
+
+
+def run_onnx_binary() -> str:
+    exe = os.path.join(HERE, "runs", "run_onnx")
+    src = os.path.join(ROOT, "tools", "run_onnx.cpp")
+    if not os.path.exists(exe) or os.path.getmtime(exe) < os.path.getmtime(src):
+        os.makedirs(os.path.dirname(exe), exist_ok=True)
+        subprocess.check_call(["g++", "-std=c++20", "-O2", "-I", os.path.join(ROOT, "third_party/onnxruntime/include"),
+                               src, "-ldl", "-o", exe])
+    return exe
+
+
+def ort_run(model_path: str, x: np.ndarray, repeat: int = 1, threads: int = 1):
+    """Runs x (1 x 3 x H x W) through ONNX Runtime; returns the output and the tool's timing text."""
+    c, h, w = x.shape[1:]
+    with tempfile.TemporaryDirectory() as tmp:
+        inp, out = os.path.join(tmp, "in.f32"), os.path.join(tmp, "out.f32")
+        x.astype(np.float32).tofile(inp)
+        text = subprocess.check_output([run_onnx_binary(), ORT_LIB, model_path, inp, str(c), str(h), str(w), out,
+                                        str(repeat), str(threads)], text=True)
+        y = np.fromfile(out, np.float32)
+    return y, text
+
+
+def load(ckpt: str) -> SharpenNet:
+    state = torch.load(ckpt, map_location="cpu", weights_only=False)
+    net = SharpenNet.from_config(state["cfg"])
+    net.load_state_dict(state["net"])
+    return net.eval()
+
+
+def export(net: SharpenNet, path: str) -> None:
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+    tmp = path + ".tmp"
+    x = torch.rand(1, 3, 256, 256)
+    torch.onnx.export(net, x, tmp, opset_version=13, input_names=["input"], output_names=["output"],
+                      dynamic_axes={"input": {2: "height", 3: "width"}, "output": {2: "height4", 3: "width4"}},
+                      do_constant_folding=True)
+    m = onnx.load(tmp)
+    m.producer_name = PRODUCER
+    m.producer_version = "1"
+    m.doc_string = "Compact x4 sharpening network trained through a 4:1 Lanczos-3 reduction (tools/train)."
+    onnx.checker.check_model(m)
+    onnx.save(m, tmp)
+    os.replace(tmp, path)
+
+
+def check(net: SharpenNet, path: str) -> float:
+    rng = np.random.default_rng(0)
+    worst = 0.0
+    for h, w in [(256, 256), (40, 72)]:
+        # A smooth image with edges plus noise, like a photo tile.
+        yy, xx = np.mgrid[0:h, 0:w] / 32.0
+        base = 0.5 + 0.3 * np.sin(yy * 3 + xx * 2)[None, None] + 0.2 * (xx > w / 64)[None, None]
+        x = np.clip(base + rng.normal(0, 0.05, (1, 3, h, w)), 0, 1).astype(np.float32)
+        y, _ = ort_run(path, x)
+        with torch.no_grad():
+            ref = net(torch.from_numpy(x)).numpy().ravel()
+        if y.size != ref.size:
+            sys.exit(f"export: ONNX output has {y.size} values, PyTorch {ref.size}")
+        worst = max(worst, float(np.abs(y - ref).max()))
+        if y.min() < 0 or y.max() > 1:
+            sys.exit("export: ONNX output leaves [0, 1]")
+    return worst
+
+
+def main() -> None:
+    ap = argparse.ArgumentParser()
+    ap.add_argument("checkpoint")
+    ap.add_argument("output")
+    a = ap.parse_args()
+    torch.set_num_threads(1)
+    net = load(a.checkpoint)
+    export(net, a.output)
+    worst = check(net, a.output)
+    print(f"exported {a.output} ({os.path.getsize(a.output)} bytes); ONNX Runtime vs PyTorch max |diff| = {worst:.2e}")
+    if worst > 1e-4:
+        sys.exit("export: ONNX Runtime does not match PyTorch")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,106 @@
+"""Cuts clean crops from the listed photos, degrades them and stores the pairs for training.
+
+    /usr/bin/python3 tools/train/prepare_data.py --seed 1 --out tools/train/runs/data.npz
+
+Crops are degraded once here, so training spends its CPU on the network alone.
+"""
+import argparse
+import os
+
+import numpy as np
+from PIL import Image
+
+from degrade import degrade
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def read_list(path: str):
+    train, val = [], []
+    with open(path) as f:
+        for line in f:
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            split, file = line.split(None, 1)
+            (train if split == "train" else val).append(file)
+    return train, val
+
+
+def load_photo(path: str, rng: np.random.Generator, min_side: int = 0) -> Image.Image:
+    """Loads a photo and scales it so its long side is 700 .. 1800 px (never enlarged).
+
+    Scaling large wallpapers down gives clean, sharp targets; the random size varies the scale of
+    detail the network sees."""
+    img = Image.open(path).convert("RGB")
+    long_side = max(img.size)
+    target = rng.uniform(700, 1800)
+    f = min(1.0, target / long_side)
+    if long_side <= 800:
+        f = rng.uniform(0.75, 1.0)
+    f = min(1.0, max(f, min_side / min(img.size)))
+    size = (max(1, round(img.width * f)), max(1, round(img.height * f)))
+    return img.resize(size, Image.LANCZOS, reducing_gap=3.0) if f < 1.0 else img
+
+
+def cut(files, count, crop, rng, p_clean):
+    margin = 8  # degrade a larger patch so blur and JPEG blocks have no border effects
+    cleans = np.empty((count, crop, crop, 3), np.uint8)
+    degs = np.empty_like(cleans)
+    per_file = int(np.ceil(count / len(files)))
+    k = 0
+    for path in files:
+        # Rescale the photo a few times so every file is seen at several scales.
+        for rescale in range(3):
+            photo = np.asarray(load_photo(path, rng, crop + 2 * margin))
+            h, w = photo.shape[:2]
+            for _ in range(int(np.ceil(per_file / 3))):
+                if k >= count:
+                    break
+                s = crop + 2 * margin
+                y = int(rng.integers(0, h - s + 1))
+                x = int(rng.integers(0, w - s + 1))
+                patch = photo[y:y + s, x:x + s]
+                # Mostly flat crops teach little; keep only some of them.
+                g = patch.astype(np.float32).mean(axis=2)
+                detail = np.abs(np.diff(g, axis=0)).mean() + np.abs(np.diff(g, axis=1)).mean()
+                if detail < 3.0 and rng.random() < 0.7:
+                    y = int(rng.integers(0, h - s + 1))
+                    x = int(rng.integers(0, w - s + 1))
+                    patch = photo[y:y + s, x:x + s]
+                if rng.random() < 0.5:
+                    patch = patch[:, ::-1]
+                if rng.random() < 0.5:
+                    patch = patch[::-1]
+                if rng.random() < 0.5:
+                    patch = patch.transpose(1, 0, 2)
+                patch = np.ascontiguousarray(patch)
+                d = degrade(patch, rng, p_clean)
+                cleans[k] = patch[margin:-margin, margin:-margin]
+                degs[k] = d[margin:-margin, margin:-margin]
+                k += 1
+        print(f"{path}: {k}/{count}", flush=True)
+    order = rng.permutation(k)
+    return cleans[order], degs[order]
+
+
+def main() -> None:
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--list", default=os.path.join(HERE, "data_list.txt"))
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--train", type=int, default=6000)
+    ap.add_argument("--val", type=int, default=300)
+    ap.add_argument("--crop", type=int, default=128)
+    ap.add_argument("--out", required=True)
+    a = ap.parse_args()
+    rng = np.random.default_rng(a.seed)
+    train, val = read_list(a.list)
+    tc, td = cut(train, a.train, a.crop, rng, p_clean=0.2)
+    # Validation: a third clean, so the identity on sharp photos is measured too.
+    vc, vd = cut(val, a.val, a.crop, rng, p_clean=0.33)
+    np.savez(a.out, train_clean=tc, train_deg=td, val_clean=vc, val_deg=vd)
+    print(f"saved {a.out}: {len(tc)} train, {len(vc)} val crops of {a.crop}")
+
+
+if __name__ == "__main__":
+    main()
