@@ -45,7 +45,9 @@ bool looksLikeNegativeNumber(const std::string& s) {
 }
 
 // A value candidate that looks like an option is not taken as a value.
-bool looksLikeOption(const std::string& s) { return s.size() > 1 && s[0] == '-' && !looksLikeNegativeNumber(s); }
+bool looksLikeOption(const std::string& s) {
+    return s.size() > 1 && s[0] == '-' && !looksLikeNegativeNumber(s);
+}
 
 std::string trim(const std::string& s) {
     const char* ws = " \t\n\r\f\v";
@@ -107,7 +109,8 @@ std::string commandLineUsage(const std::string& programName) {
            "[--input INPUT] [--output OUTPUT]\n";
 }
 
-CommandLineResult _parse_command_line(const std::vector<std::string>& arguments, const std::string& programName) {
+CommandLineResult _parse_command_line(const std::vector<std::string>& arguments,
+                                      const std::string& programName) {
     CommandLineOptions options;
     CommandLineResult result;
     try {
@@ -136,14 +139,16 @@ CommandLineResult _parse_command_line(const std::vector<std::string>& arguments,
                 break;
             }
             if (spec->kind == Kind::Flag) {
-                if (joined) throw UsageError{"argument " + name + ": ignored explicit argument '" + *joined + "'"};
+                if (joined)
+                    throw UsageError{"argument " + name + ": ignored explicit argument '" + *joined + "'"};
                 options.integrated = true;
                 continue;
             }
             std::string value;
             if (joined) {
                 value = *joined;
-            } else if (i + 1 < arguments.size() && !looksLikeOption(arguments[i + 1]) && arguments[i + 1] != "--") {
+            } else if (i + 1 < arguments.size() && !looksLikeOption(arguments[i + 1]) &&
+                       arguments[i + 1] != "--") {
                 value = arguments[++i];
             } else {
                 throw UsageError{"argument " + name + ": expected one argument"};
@@ -151,7 +156,8 @@ CommandLineResult _parse_command_line(const std::vector<std::string>& arguments,
             switch (spec->kind) {
                 case Kind::Integer: {
                     auto number = parseDecimal(value);
-                    if (!number) throw UsageError{"argument " + name + ": invalid int value: '" + value + "'"};
+                    if (!number)
+                        throw UsageError{"argument " + name + ": invalid int value: '" + value + "'"};
                     options.owner_hwnd = *number;
                     break;
                 }
@@ -168,7 +174,8 @@ CommandLineResult _parse_command_line(const std::vector<std::string>& arguments,
         }
     } catch (const UsageError& error) {
         result.exitStatus = 2;
-        result.standardError = commandLineUsage(programName) + programName + ": error: " + error.message + "\n";
+        result.standardError =
+            commandLineUsage(programName) + programName + ": error: " + error.message + "\n";
         return result;
     }
     if (result.standardOutput == "help") {

@@ -44,9 +44,18 @@ void processLayout() { QCoreApplication::sendPostedEvents(nullptr, QEvent::Layou
 ObjectRemoverApp::ObjectRemoverApp(const CommandLineOptions& options) : QWidget(nullptr) {
     if (options.integrated) {
         // Hidden from its creation: nothing of it may flash before the reveal.
-        try { hide(); } catch (...) {}
-        try { setGeometry(offScreenGeometry()); } catch (...) {}
-        try { setWindowOpacity(0.0); } catch (...) {}
+        try {
+            hide();
+        } catch (...) {
+        }
+        try {
+            setGeometry(offScreenGeometry());
+        } catch (...) {
+        }
+        try {
+            setWindowOpacity(0.0);
+        } catch (...) {
+        }
     }
     integrated_mode = options.integrated;
     owner_hwnd = options.owner_hwnd < 0 ? 0 : options.owner_hwnd;
@@ -176,7 +185,10 @@ void ObjectRemoverApp::_close_application() {
     _processing = false;
     try {
         for (TimerId id : scheduler().pending()) {
-            try { scheduler().cancel(id); } catch (...) {}
+            try {
+                scheduler().cancel(id);
+            } catch (...) {
+            }
         }
     } catch (...) {
     }

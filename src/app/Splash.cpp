@@ -1,12 +1,14 @@
 #include "app/Splash.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <map>
 
@@ -17,7 +19,8 @@
 namespace sharpener {
 namespace {
 const std::map<std::string, std::string> STARTUP_AI_TEXTS = {
-    {"DE", "Loading..."}, {"EN", "Loading..."}, {"ES", "Loading..."}, {"FR", "Loading..."}, {"IT", "Loading..."},
+    {"DE", "Loading..."}, {"EN", "Loading..."}, {"ES", "Loading..."},
+    {"FR", "Loading..."}, {"IT", "Loading..."},
 };
 }  // namespace
 
@@ -50,7 +53,8 @@ std::unique_ptr<QWidget> _create_ai_splash(const CommandLineOptions& options) {
         auto* layout = new QVBoxLayout(frame);
         layout->setContentsMargins(38, 28, 38, 28);
         layout->setSpacing(0);
-        auto* label = new QLabel(QString::fromStdString(STARTUP_AI_TEXTS.at(_startup_language(options))), frame);
+        auto* label =
+            new QLabel(QString::fromStdString(STARTUP_AI_TEXTS.at(_startup_language(options))), frame);
         label->setFont(uiFont(14, true));
         label->setStyleSheet("color: #f4f7fb; background: #0f1218;");
         layout->addWidget(label);
@@ -70,8 +74,13 @@ std::unique_ptr<QWidget> _create_ai_splash(const CommandLineOptions& options) {
 
         splash->show();
         splash->raise();
-        // Painted once now; the loading that follows blocks the event loop.
+        // Painted now: the loading that follows blocks the event loop. A window manager maps the
+        // window asynchronously, so wait briefly for it to be exposed before painting.
+        QElapsedTimer waited;
+        waited.start();
         QApplication::processEvents();
+        while (splash->windowHandle() && !splash->windowHandle()->isExposed() && waited.elapsed() < 500)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
         splash->repaint();
         QApplication::processEvents();
         return splash;

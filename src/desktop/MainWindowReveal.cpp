@@ -172,11 +172,22 @@ void MainWindowReveal::_open_main_window() {
     QPointer<QWidget> window = host_._root_window();
     if (window.isNull()) return;
 
-    // Nothing of the window may be seen before it is maximised: tiny, far away and transparent.
-    bestEffort([&] { placeWindowFarOffScreen(window); });
-    bestEffort([&] { window->setWindowOpacity(0.0); });
-    window->show();
-    processPendingEvents();
+    if (native_.isWindowsSystem()) {
+        // Nothing of the window may be seen before it is maximised: tiny, far away and transparent.
+        bestEffort([&] { placeWindowFarOffScreen(window); });
+        bestEffort([&] { window->setWindowOpacity(0.0); });
+        window->show();
+        processPendingEvents();
+    } else {
+        // Without a compositor an X11 window cannot be transparent, and window managers pull
+        // off-screen windows back in: the only frame that is never seen half-built is the first
+        // one mapped at its final size.
+        bestEffort([&] {
+            placeWindow(window, _integrated_work_area());
+            maximizeWindow(window);
+            processPendingLayout();
+        });
+    }
     if (window.isNull()) return;
 
     host_._native_main_hwnd = 0;

@@ -11,6 +11,7 @@
 #include "engine/ImageFile.h"
 #include "errors/LargeImageConfirmation.h"
 #include "i18n/Placeholders.h"
+#include "i18n/TranslatedWidgetText.h"
 #include "storage/PathText.h"
 #include "storage/Settings.h"
 #include "ui/Toolkit.h"
@@ -105,7 +106,7 @@ void ObjectRemoverPanel::_open_image(const std::string& filename) {
     tool_mode.set(_tr("preview_result"));
     _set_editor_enabled(true);
     _stop_progress(false);
-    if (status_label) status_label->setText(QString::fromStdString(_tr("photo_ready")));
+    if (status_label) setWidgetText(status_label, _tr("photo_ready"));
 
     flushPendingLayout();
     _schedule_render();

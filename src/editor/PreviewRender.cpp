@@ -11,6 +11,7 @@
 #include "editor/PendingLayout.h"
 #include "editor/PreviewCanvas.h"
 #include "i18n/Placeholders.h"
+#include "i18n/TranslatedWidgetText.h"
 
 namespace sharpener {
 
@@ -104,8 +105,7 @@ void ObjectRemoverPanel::drawRenderFailure(int cw, int ch, const std::string& er
                             themeFont(14));
         }
         if (status_label) {
-            status_label->setText(
-                QString::fromStdString(fill_placeholders(_tr("display_error_message"), {{"error", error}})));
+            setWidgetText(status_label, fill_placeholders(_tr("display_error_message"), {{"error", error}}));
         }
     } catch (...) {
     }

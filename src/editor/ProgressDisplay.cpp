@@ -7,6 +7,7 @@
 #include "editor/ObjectRemoverPanel.h"
 #include "editor/PendingLayout.h"
 #include "i18n/Placeholders.h"
+#include "i18n/TranslatedWidgetText.h"
 
 namespace sharpener {
 
@@ -20,8 +21,8 @@ void ObjectRemoverPanel::_set_progress_value(double value) {
     }
     if (progress_percent_label) {
         const auto whole = static_cast<long long>(std::nearbyint(value));
-        progress_percent_label->setText(QString::fromStdString(
-            fill_placeholders(_tr("progress_percent"), {{"value", std::to_string(whole)}})));
+        setWidgetText(progress_percent_label,
+                      fill_placeholders(_tr("progress_percent"), {{"value", std::to_string(whole)}}));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "editor/ObjectRemoverPanel.h"
 #include "engine/ImageFile.h"
 #include "i18n/Placeholders.h"
+#include "i18n/TranslatedWidgetText.h"
 #include "storage/Locations.h"
 #include "storage/PathText.h"
 #include "ui/Toolkit.h"
@@ -122,7 +123,7 @@ void ObjectRemoverPanel::_save_result() {
         return;
     }
 
-    if (status_label) status_label->setText(QString::fromStdString(_tr("result_saved")));
+    if (status_label) setWidgetText(status_label, _tr("result_saved"));
     if (output) scheduler().whenIdle([this] { _close_application(); });
 }
 

@@ -9,6 +9,7 @@
 #include "editor/StepSlider.h"
 #include "editor/ThemedWidgets.h"
 #include "i18n/Placeholders.h"
+#include "i18n/TranslatedWidgetText.h"
 
 namespace sharpener {
 
@@ -50,7 +51,7 @@ void ObjectRemoverPanel::_refresh_slider_value(const SliderEntry& entry) {
     if (!entry.label || entry.variable == nullptr) return;
     const auto whole = static_cast<long long>(std::nearbyint(entry.variable->get()));
     const std::string text = fill_placeholders(_tr(entry.format), {{"value", std::to_string(whole)}});
-    entry.label->setText(QString::fromStdString(text));
+    setWidgetText(entry.label, text);
 }
 
 }  // namespace sharpener

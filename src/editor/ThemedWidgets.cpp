@@ -7,6 +7,7 @@
 
 #include "editor/DarkTheme.h"
 #include "editor/WrapLabel.h"
+#include "i18n/TranslatedWidgetText.h"
 #include "ui/CallbackGuard.h"
 
 namespace sharpener {
@@ -49,11 +50,11 @@ QWidget* makeTransparentFrame(QWidget* parent, const QString& name) {
 }
 
 void showVariable(QLabel* label, TextVariable& variable) {
-    label->setText(QString::fromStdString(variable.get()));
+    setWidgetText(label, variable.get());
     QPointer<QLabel> target(label);
     // The variable outlives the label in the normal order of destruction; a gone label is skipped.
     variable.subscribe([target](const std::string& text) {
-        if (target) target->setText(QString::fromStdString(text));
+        if (target) setWidgetText(target, text);
     });
 }
 

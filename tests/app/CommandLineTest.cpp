@@ -24,26 +24,26 @@ TEST_P(UsageErrors, EndWithStatusTwoUsageAndTheOption) {
     EXPECT_EQ(r.exitStatus, 2);
     EXPECT_TRUE(r.standardOutput.empty());
     EXPECT_EQ(r.standardError.rfind("usage: sharpener [-h]", 0), 0u) << r.standardError;
-    EXPECT_NE(r.standardError.find("sharpener: error: " + c.errorFragment), std::string::npos) << r.standardError;
+    EXPECT_NE(r.standardError.find("sharpener: error: " + c.errorFragment), std::string::npos)
+        << r.standardError;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, UsageErrors,
-    ::testing::Values(
-        UsageCase{{"--language", "de"}, "argument --language: invalid choice: 'de'"},
-        UsageCase{{"--language=XX"}, "argument --language: invalid choice: 'XX'"},
-        UsageCase{{"--owner-hwnd", "0x10"}, "argument --owner-hwnd: invalid int value: '0x10'"},
-        UsageCase{{"--owner-hwnd", "1.5"}, "argument --owner-hwnd: invalid int value"},
-        UsageCase{{"--language"}, "argument --language: expected one argument"},
-        UsageCase{{"--input", "--output", "x.png"}, "argument --input: expected one argument"},
-        UsageCase{{"--integrated=1"}, "argument --integrated: ignored explicit argument '1'"},
-        UsageCase{{"--in", "a.png"}, "ambiguous option: --in could match --integrated, --input"},
-        UsageCase{{"--o=5"}, "ambiguous option: --o could match --owner-hwnd, --output"}));
+    ::testing::Values(UsageCase{{"--language", "de"}, "argument --language: invalid choice: 'de'"},
+                      UsageCase{{"--language=XX"}, "argument --language: invalid choice: 'XX'"},
+                      UsageCase{{"--owner-hwnd", "0x10"}, "argument --owner-hwnd: invalid int value: '0x10'"},
+                      UsageCase{{"--owner-hwnd", "1.5"}, "argument --owner-hwnd: invalid int value"},
+                      UsageCase{{"--language"}, "argument --language: expected one argument"},
+                      UsageCase{{"--input", "--output", "x.png"}, "argument --input: expected one argument"},
+                      UsageCase{{"--integrated=1"}, "argument --integrated: ignored explicit argument '1'"},
+                      UsageCase{{"--in", "a.png"},
+                                "ambiguous option: --in could match --integrated, --input"},
+                      UsageCase{{"--o=5"}, "ambiguous option: --o could match --owner-hwnd, --output"}));
 
 TEST(CommandLine, AcceptsPrefixesJoinedValuesNegativeHandlesAndIgnoresTheRest) {
-    CommandLineResult r = _parse_command_line(
-        {"photo.jpg", "--owner-hwnd", "-5", "--lang", "EN", "--inp", "a.png", "--unknown", "x", "-v", "--integ",
-         "--outp=b.png"});
+    CommandLineResult r = _parse_command_line({"photo.jpg", "--owner-hwnd", "-5", "--lang", "EN", "--inp",
+                                               "a.png", "--unknown", "x", "-v", "--integ", "--outp=b.png"});
     ASSERT_TRUE(r.options.has_value()) << r.standardError;
     EXPECT_EQ(r.options->owner_hwnd, -5);
     EXPECT_EQ(r.options->language, "EN");
@@ -53,8 +53,8 @@ TEST(CommandLine, AcceptsPrefixesJoinedValuesNegativeHandlesAndIgnoresTheRest) {
 }
 
 TEST(CommandLine, LastOccurrenceWinsAndDefaultsAreEmpty) {
-    CommandLineResult r = _parse_command_line({"--language", "DE", "--language=IT", "--owner-hwnd", "12",
-                                               "--owner-hwnd", " 1_000 "});
+    CommandLineResult r = _parse_command_line(
+        {"--language", "DE", "--language=IT", "--owner-hwnd", "12", "--owner-hwnd", " 1_000 "});
     ASSERT_TRUE(r.options.has_value());
     EXPECT_EQ(r.options->language, "IT");
     EXPECT_EQ(r.options->owner_hwnd, 1000);

@@ -1,8 +1,8 @@
-#include <QLabel>
-#include <QPushButton>
-#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

@@ -325,6 +325,7 @@ public:
     bool seen = false;
     double opacity = -1;
     QRect frame;
+    QSize size;
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
@@ -333,12 +334,13 @@ protected:
             seen = true;
             opacity = widget->windowOpacity();
             frame = widget->frameGeometry();
+            size = widget->size();
         }
         return false;
     }
 };
 
-TEST(RevealWithoutNativeCalls, CoversTheScreenAndFirstAppearsTinyFarAwayAndTransparent) {
+TEST(RevealWithoutNativeCalls, FirstAppearsMaximisedAtTheScreensSize) {
     auto clock = std::make_shared<ManualScheduler>();
     setScheduler(clock);
     setNativeWindows(std::make_shared<NoOpNativeWindows>());
@@ -349,9 +351,9 @@ TEST(RevealWithoutNativeCalls, CoversTheScreenAndFirstAppearsTinyFarAwayAndTrans
 
     host._open_main_window();
 
+    // No transparency without a compositor: the first mapped frame must already be the final one.
     ASSERT_TRUE(probe.seen);
-    EXPECT_EQ(probe.opacity, 0.0);
-    EXPECT_LT(probe.frame.right(), -20000);
+    EXPECT_EQ(probe.size, QGuiApplication::primaryScreen()->geometry().size());
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     EXPECT_EQ(QRect(host.root->frameGeometry().topLeft(), host.root->size()), QRect(QPoint(0, 0), screen));
     EXPECT_EQ(host.root->windowOpacity(), 1.0);

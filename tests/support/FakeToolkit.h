@@ -20,7 +20,7 @@ public:
     };
 
     std::vector<Call> calls;
-    std::deque<bool> yesNoAnswers;                     // default: no
+    std::deque<bool> yesNoAnswers;                       // default: no
     std::deque<std::optional<std::string>> fileAnswers;  // default: cancelled
 
     void showError(QWidget* parent, const std::string& title, const std::string& message) override;

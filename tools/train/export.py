@@ -11,6 +11,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import warnings
 
 import numpy as np
 import onnx
@@ -46,14 +47,14 @@ def ort_run(model_path: str, x: np.ndarray, repeat: int = 1, threads: int = 1):
     return y, text
 
 
-def load(ckpt: str) -> SharpenNet:
+def load(ckpt: str):
     state = torch.load(ckpt, map_location="cpu", weights_only=False)
     net = SharpenNet.from_config(state["cfg"])
     net.load_state_dict(state["net"])
-    return net.eval()
+    return net.eval(), state
 
 
-def export(net: SharpenNet, path: str) -> None:
+def export(net: SharpenNet, path: str, info: dict) -> None:
     os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
     tmp = path + ".tmp"
     x = torch.rand(1, 3, 256, 256)
@@ -64,6 +65,8 @@ def export(net: SharpenNet, path: str) -> None:
     m.producer_name = PRODUCER
     m.producer_version = "1"
     m.doc_string = "Compact x4 sharpening network trained through a 4:1 Lanczos-3 reduction (tools/train)."
+    for k, v in info.items():
+        m.metadata_props.add(key=k, value=str(v))
     onnx.checker.check_model(m)
     onnx.save(m, tmp)
     os.replace(tmp, path)
@@ -94,8 +97,9 @@ def main() -> None:
     ap.add_argument("output")
     a = ap.parse_args()
     torch.set_num_threads(1)
-    net = load(a.checkpoint)
-    export(net, a.output)
+    warnings.filterwarnings("ignore", message="The shape inference of prim::Constant")
+    net, state = load(a.checkpoint)
+    export(net, a.output, {"config": state["cfg"], "step": state.get("step"), "validation": state.get("val")})
     worst = check(net, a.output)
     print(f"exported {a.output} ({os.path.getsize(a.output)} bytes); ONNX Runtime vs PyTorch max |diff| = {worst:.2e}")
     if worst > 1e-4:
