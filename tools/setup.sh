@@ -15,12 +15,14 @@ APT_PACKAGES=(build-essential cmake pkg-config git
   python3-pil python3-numpy python3-onnx
   python3-skimage
   xvfb xauth imagemagick xdotool openbox bc
-  fonts-dejavu-core npm)
+  fonts-dejavu-core)
 
 missing=()
 for p in "${APT_PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# npm may come from another source than Debian; only a machine without it gets Debian's.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   sudo_cmd=""; [ "$(id -u)" -ne 0 ] && sudo_cmd=sudo
