@@ -63,6 +63,7 @@ case "$mode" in
     ;;
   test)
     tools/install_model.sh "$build" --no-install
+    tools/install_model.sh "$build" --converted
     cd "$build"
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" "$@"
     ;;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/FloatImage.h"
@@ -24,20 +25,34 @@ namespace {
 namespace fs = std::filesystem;
 using sharpener::Tensor;
 
-// Built by tools/install_model.sh BUILD_DIR [--no-install] into BUILD_DIR/model.
-fs::path shippedModelPath() {
-    if (const char* env = std::getenv("SHARPENER_TEST_MODEL"); env && *env) return env;
-    return sharpener::OrtRuntime::executableDirectory() / "model" / "realesr-general-x4v3.onnx";
+// The model files tools/install_model.sh places in BUILD_DIR/model: the shipped one
+// (--no-install) and the converted ESRGAN weights (--converted) whose conversion is checked.
+struct ShippedFile {
+    static constexpr const char* name = "realesr-general-x4v3.onnx";
+    static constexpr const char* option = "--no-install";
+};
+struct ConvertedFile {
+    static constexpr const char* name = "esrgan-medium-x4.onnx";
+    static constexpr const char* option = "--converted";
+};
+
+template <class File>
+fs::path modelPath() {
+    if constexpr (std::is_same_v<File, ShippedFile>) {
+        if (const char* env = std::getenv("SHARPENER_TEST_MODEL"); env && *env) return env;
+    }
+    return sharpener::OrtRuntime::executableDirectory() / "model" / File::name;
 }
 
 // Runs the file through the program's own runtime layer, on the CPU.
-class ShippedModel : public ::testing::Test {
+template <class File>
+class ModelFileTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        model_ = shippedModelPath();
+        model_ = modelPath<File>();
         if (!fs::is_regular_file(model_)) {
-            skipReason_ = "no built model at " + model_.string() +
-                          "; build it with tools/install_model.sh <build dir> --no-install";
+            skipReason_ = "no built model at " + model_.string() + "; build it with tools/install_model.sh " +
+                          "<build dir> " + File::option;
             return;
         }
         runtime_ = sharpener::OrtRuntime::loadBesideExecutable(&skipReason_);
@@ -74,6 +89,9 @@ protected:
     static inline std::unique_ptr<sharpener::RunOptions> runOptions_;
 };
 
+using ShippedModel = ModelFileTest<ShippedFile>;
+using ConvertedModel = ModelFileTest<ConvertedFile>;
+
 TEST_F(ShippedModel, TakesOneRgbTileOfAnySizeAsInputZero) {
     // The runtime layer does not expose declared shapes; the API is initialised by now.
     Ort::Env env(ORT_LOGGING_LEVEL_WARNING, "shipped_model_inputs");
@@ -89,7 +107,7 @@ TEST_F(ShippedModel, TakesOneRgbTileOfAnySizeAsInputZero) {
     for (int axis : {2, 3}) EXPECT_TRUE(dims[axis] == -1 || dims[axis] == 256) << "axis " << axis;
 }
 
-TEST_F(ShippedModel, ReproducesTheOriginalWeightsOnTheTestTile) {
+TEST_F(ConvertedModel, ReproducesTheOriginalWeightsOnTheTestTile) {
     std::ifstream file(fs::path(PROJECT_SOURCE_DIR) / "tests/model/golden_x4_16x16.json");
     ASSERT_TRUE(file) << "tests/model/golden_x4_16x16.json missing";
     const auto golden = nlohmann::json::parse(file);
