@@ -13,7 +13,7 @@ APT_PACKAGES=(build-essential cmake pkg-config git
   libvips-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-pil python3-numpy python3-onnx
-  python3-skimage
+  python3-skimage python3-torch plasma-workspace-wallpapers
   xvfb xauth imagemagick xdotool openbox bc
   fonts-dejavu-core)
 
