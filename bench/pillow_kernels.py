@@ -15,6 +15,7 @@ import tempfile
 import time
 
 import numpy as np
+from bench_common import best_ms, max_diff
 from PIL import Image, ImageFilter
 
 PHOTO = pathlib.Path("/usr/lib/python3/dist-packages/skimage/data/astronaut.png")
@@ -25,27 +26,6 @@ def source_photo():
         return Image.open(PHOTO).convert("RGB")
     rng = np.random.default_rng(1)
     return Image.fromarray(rng.integers(0, 256, (512, 512, 3), dtype=np.uint8), "RGB")
-
-
-def best_ms(fn, repeats):
-    """Best wall-clock and best process CPU time in milliseconds, and the last result."""
-    wall = cpu = float("inf")
-    out = None
-    for _ in range(repeats):
-        t, c = time.perf_counter(), time.process_time()
-        out = fn()
-        wall = min(wall, (time.perf_counter() - t) * 1000.0)
-        cpu = min(cpu, (time.process_time() - c) * 1000.0)
-    return (wall, cpu), out
-
-
-def max_diff(a_path, b_path):
-    a = np.fromfile(a_path, dtype=np.uint8).astype(np.int16)
-    b = np.fromfile(b_path, dtype=np.uint8).astype(np.int16)
-    if a.shape != b.shape:
-        return f"size {a.size} vs {b.size}"
-    d = np.abs(a - b)
-    return f"{int(d.max())} ({int(np.count_nonzero(d))} samples differ)"
 
 
 def main():
