@@ -12,7 +12,6 @@ import os
 import pathlib
 import subprocess
 import tempfile
-import time
 
 import numpy as np
 from bench_common import best_ms, max_diff
