@@ -38,13 +38,13 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<QWidget> splash = _create_ai_splash(options);
     initImageLibrary();
+    // Every location, the settings and program folders included, is fixed here once.
     startLocations();
     _load_optional_runtime();
     splash.reset();
 
     _enable_windows_dpi_awareness();
     _set_windows_app_id();
-    startLocations();
     _prepare_language_catalogs();
     _install_dialog_translation_hooks(_krv_friendly_message);
     _install_widget_translation_hooks();
