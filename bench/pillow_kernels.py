@@ -7,14 +7,12 @@ pixels in the same run and prints time ratios and the largest pixel differences.
     /usr/bin/python3 bench/pillow_kernels.py <build dir>/engine_kernels_bench
 """
 import argparse
-import json
 import os
 import pathlib
-import subprocess
 import tempfile
 
 import numpy as np
-from bench_common import best_ms, max_diff
+from bench_common import best_ms, cpp_time, max_diff, run_cpp_benchmarks
 from PIL import Image, ImageFilter
 
 PHOTO = pathlib.Path("/usr/lib/python3/dist-packages/skimage/data/astronaut.png")
@@ -61,27 +59,14 @@ def main():
         (d / "usm.pil.rgb").write_bytes(out.tobytes())
 
         env = dict(os.environ, ENGINE_BENCH_DATA=tmp)
-        result = subprocess.run([args.binary, "--benchmark_format=json",
-                                 "--benchmark_filter=Resample|Blend|Strength"],
-                                env=env, check=True, capture_output=True, text=True)
-        cpp = {}
-        for b in json.loads(result.stdout)["benchmarks"]:
-            factor = {"ms": 1.0, "us": 1e-3, "ns": 1e-6, "s": 1e3}[b["time_unit"]]
-            cpp[b["name"]] = (b["real_time"] * factor, b["cpu_time"] * factor)
-
-        def run(name, threads):
-            for key, value in cpp.items():
-                if key.startswith(f"{name}/{threads}/"):
-                    return value
-            raise KeyError(name)
-
+        cpp = run_cpp_benchmarks(args.binary, env, ["--benchmark_filter=Resample|Blend|Strength"])
         print(f"{'kernel':<24}{'Pillow':>16}{'C++ 1 thread':>16}{'C++ 2 threads':>16}"
               f"{'CPU ratio':>11}{'wall ratio':>11}  max diff")
         print(f"{'':<24}{'wall / CPU ms':>16}{'wall / CPU ms':>16}{'wall / CPU ms':>16}"
               f"{'1 thread':>11}{'2 threads':>11}")
         for name, out in (("BM_ResampleTileLanczos", "resample"), ("BM_Blend35", "blend"),
                           ("BM_Strength80", "usm")):
-            p, one, two = pillow[name], run(name, 1), run(name, 2)
+            p, one, two = pillow[name], cpp_time(cpp, name, 1), cpp_time(cpp, name, 2)
             cells = "".join(f"{f'{w:.1f} / {c:.1f}':>16}" for w, c in (p, one, two))
             print(f"{name:<24}{cells}{p[1] / one[1]:>11.2f}{p[0] / two[0]:>11.2f}  "
                   f"{max_diff(d / f'{out}.pil.rgb', d / f'{out}.cpp.rgb')}")

@@ -9,14 +9,12 @@ ratios and the largest pixel differences.
     /usr/bin/python3 bench/pillow_render.py <build dir>/render_bench
 """
 import argparse
-import json
 import os
 import pathlib
-import subprocess
 import tempfile
 
 import numpy as np
-from bench_common import best_ms, max_diff
+from bench_common import best_ms, cpp_time, max_diff, run_cpp_benchmarks
 from PIL import Image
 
 PHOTO = pathlib.Path("/usr/lib/python3/dist-packages/skimage/data/astronaut.png")
@@ -69,24 +67,12 @@ def main():
         pillow["BM_Decode24MPJpeg"], _ = best_ms(decode, args.repeats)
 
         env = dict(os.environ, RENDER_BENCH_DATA=tmp)
-        result = subprocess.run([args.binary, "--benchmark_format=json"], env=env, check=True,
-                                capture_output=True, text=True)
-        cpp = {}
-        for b in json.loads(result.stdout)["benchmarks"]:
-            factor = {"ms": 1.0, "us": 1e-3, "ns": 1e-6, "s": 1e3}[b["time_unit"]]
-            cpp[b["name"]] = (b["real_time"] * factor, b["cpu_time"] * factor)
-
-        def run(name, threads):
-            for key, value in cpp.items():
-                if key.startswith(f"{name}/{threads}"):
-                    return value
-            raise KeyError(name)
-
+        cpp = run_cpp_benchmarks(args.binary, env)
         print(f"{'benchmark':<28}{'Pillow':>12}{'C++ 1 thr':>12}{'C++ 2 thr':>12}"
               f"{'ratio 1 thr':>13}{'ratio 2 thr':>13}  max diff")
         for name, out in (("BM_FitView24MP", "fit1500"), ("BM_FitViewSmallCanvas", "fit500"),
                           ("BM_BlockReduce24MP", None), ("BM_Open24MPJpegToFirstFit", None)):
-            p, one, two = pillow[name], run(name, 1), run(name, 2)
+            p, one, two = pillow[name], cpp_time(cpp, name, 1), cpp_time(cpp, name, 2)
             cells = "".join(f"{w:>12.1f}" for w in (p[0], one[0], two[0]))
             diff = max_diff(d / f"{out}.pil.rgb", d / f"{out}.cpp.rgb") if out else "-"
             print(f"{name:<28}{cells}{p[0] / one[0]:>13.2f}{p[0] / two[0]:>13.2f}  {diff}")
