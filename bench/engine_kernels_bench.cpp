@@ -145,9 +145,8 @@ public:
 };
 
 class NoRunOptions : public RunOptions {
-public:
-    void setTerminate() override {}
-    void unsetTerminate() override {}
+protected:
+    void applyTerminate(bool) override {}
 };
 
 void BM_PassWithoutModel(benchmark::State& state) {

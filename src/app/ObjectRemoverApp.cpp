@@ -12,9 +12,11 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/RuntimeLibraries.h"
 #include "desktop/WindowIcon.h"
 #include "editor/DarkTheme.h"
 #include "editor/PreviewCanvas.h"
+#include "engine/OrtRuntime.h"
 #include "errors/StackTrace.h"
 #include "errors/StartupFailureScreen.h"
 #include "errors/StartupLog.h"
@@ -62,6 +64,7 @@ ObjectRemoverApp::ObjectRemoverApp(const CommandLineOptions& options) : QWidget(
     input_path = options.input_path;
     output_path = options.output_path;
     _native_main_hwnd = 0;
+    _set_sharpen_runtime(onnxRuntime());
     _applying_full_work_area = false;
     hide();
 

@@ -1,6 +1,5 @@
 // sharpener-cli: the sharpening pass on one file, without a window.
 #include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -17,27 +16,12 @@
 #include "engine/SharpenCancelled.h"
 #include "engine/SharpenPass.h"
 #include "engine/Strength.h"
+#include "storage/Locations.h"
 
 namespace fs = std::filesystem;
 using namespace sharpener;
 
 namespace {
-
-// APPDATA when set and not empty, else the roaming folder under the home folder.
-fs::path modelFolder() {
-    const char* appData = std::getenv("APPDATA");
-    fs::path base;
-    if (appData && *appData) {
-        base = appData;
-    } else {
-        const char* home = std::getenv("HOME");
-#ifdef _WIN32
-        if (!home || !*home) home = std::getenv("USERPROFILE");
-#endif
-        base = fs::path(home ? home : "") / "AppData" / "Roaming";
-    }
-    return base / "VELQUORA" / "AI-Bibliothek";
-}
 
 bool sameFile(const fs::path& a, const fs::path& b) {
     std::error_code ec;
@@ -49,9 +33,8 @@ int run(const CliOptions& options) {
     if (options.model) {
         model = *options.model;
     } else {
-        const fs::path folder = modelFolder();
-        const fs::path canonical = folder / "realesr-general-x4v3.onnx";
-        model = _resolve_sharpen_model_path(folder, canonical);
+        const fs::path canonical = _model_path();
+        model = _resolve_sharpen_model_path(_model_directory(), canonical);
         if (!fs::is_regular_file(model)) throw EngineError("AI model not found: " + canonical.string());
     }
     if (!fs::is_regular_file(model)) throw EngineError("AI model not found: " + model.string());

@@ -6,10 +6,4 @@ namespace sharpener {
 
 void ObjectRemoverPanel::_translate_object_remover_controls() {}
 
-void ObjectRemoverPanel::_start_sharpen() {}
-
-void ObjectRemoverPanel::_cancel_sharpen() {}
-
-void ObjectRemoverPanel::_schedule_blend() {}
-
 }  // namespace sharpener

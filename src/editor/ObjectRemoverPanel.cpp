@@ -8,12 +8,14 @@
 #include <QScrollArea>
 #include <QWidget>
 #include <iostream>
+#include <thread>
 
 #include "editor/GridPlacement.h"
 #include "editor/HeaderFrame.h"
 #include "editor/PreviewCanvas.h"
 #include "editor/SegmentedButton.h"
 #include "engine/InferenceSession.h"
+#include "engine/SessionProvider.h"
 #include "errors/StackTrace.h"
 #include "storage/Locations.h"
 
@@ -52,7 +54,8 @@ void ObjectRemoverPanel::_init_object_remover_state() {
     _blend_running = false;
     _blend_pending = false;
     _blend_job.reset();
-    _sharpen_session.reset();
+    // A new provider holds no session yet; the first job creates it.
+    _set_sharpen_runtime(_sharpen_runtime);
     _cancel_requested = false;
     _run_options.reset();
     _processing = false;
@@ -127,6 +130,14 @@ void ObjectRemoverPanel::_pump_ui_queue() {
     try {
         _pump_job = scheduler().after(kPumpIntervalMs, [this] { _pump_ui_queue(); });
     } catch (...) {
+    }
+}
+
+void ObjectRemoverPanel::startWorker(std::function<void()> work) {
+    if (_start_thread) {
+        _start_thread(std::move(work));
+    } else {
+        std::thread(std::move(work)).detach();
     }
 }
 

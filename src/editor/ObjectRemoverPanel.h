@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <array>
 #include <atomic>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -21,6 +22,7 @@
 #include "editor/UiWorkQueue.h"
 #include "engine/Image.h"
 #include "i18n/LanguageHost.h"
+#include "i18n/Placeholders.h"
 #include "ui/Scheduler.h"
 
 class QFrame;
@@ -34,9 +36,11 @@ namespace sharpener {
 
 class HeaderFrame;
 class KrvSafeSession;
+class OrtEntryPoint;
 class PreviewCanvas;
 class RunOptions;
 class SegmentedButton;
+class SessionProvider;
 
 // Flag buttons of one flag bar, by language code.
 using LanguageButtonGroup = std::map<std::string, QPointer<QPushButton>>;
@@ -91,7 +95,8 @@ public:
     std::optional<TimerId> _blend_job;
     UiWorkQueue _ui_queue;
     std::recursive_mutex _work_lock;
-    std::shared_ptr<KrvSafeSession> _sharpen_session;
+    // Holds the one sharpening session once the first job created it.
+    std::unique_ptr<SessionProvider> _sharpen_sessions;
     std::atomic<bool> _cancel_requested{false};
     std::shared_ptr<RunOptions> _run_options;
     bool _processing = false;
@@ -195,9 +200,39 @@ public:
     bool _is_original_file(const std::string& filename);
     void _warn_original_protected();
 
+    // --- Sharpening job ------------------------------------------------------------------------
+    // The runtime loaded at start-up, or null when it failed to load; the application hands it
+    // over before the start-up stages.
+    void _set_sharpen_runtime(std::shared_ptr<OrtEntryPoint> runtime);
+    // Where the model is looked up; the start-up location unless a test says otherwise.
+    virtual std::filesystem::path _model_folder() const;
+    std::filesystem::path _krv_ai_path() const;
+    std::filesystem::path _resolve_sharpen_model_path() const;
+    KrvSafeSession& _get_sharpen_session();
+    double _size_factor() const { return 1.0; }
+    double _effective_factor(int width, int height) const;
+    void _launch_sharpen_worker(ImagePtr image_copy, double factor);
+    void _sharpen_worker(ImagePtr image_copy, double factor);
+    ImagePtr _run_sharpen(const Image& image, double factor);
+    void _finish_sharpen(ImagePtr result, ImagePtr base, double factor, std::exception_ptr error);
+    // Starts `work` on a thread that does not keep the process alive; tests replace it.
+    std::function<void(std::function<void()>)> _start_thread;
+
     // --- Progress display -----------------------------------------------------------------------
     void _set_progress_value(double value);
+    void _set_progress_target(double value);
+    void _advance_estimated_progress();
+    void _start_progress(const std::string& message);
     virtual void _stop_progress(bool completed = false);
+    // Any thread: the status text and progress target after a tile, applied on the UI thread
+    // while the job runs; the key is translated then, in the language of that moment.
+    void _queue_processing_status(const std::string& text_key, double progress_target,
+                                  PlaceholderValues values) noexcept;
+
+    // --- Strength blend -------------------------------------------------------------------------
+    void _apply_strength();
+    void _blend_worker(ImagePtr base, ImagePtr sharpened, double amount, double extra);
+    void _blend_done(ImagePtr result);
 
 private:
     void cancelTimer(std::optional<TimerId>& timer) noexcept;
@@ -207,11 +242,16 @@ private:
     std::optional<std::filesystem::path> integratedOutput() const;
     std::optional<std::filesystem::path> askSaveTarget();
 
+    void setStatus(const std::string& text);
+    // Runs work through _start_thread, or on a detached thread: closing never waits for it.
+    void startWorker(std::function<void()> work);
+
     // The follow-up render that opening a photo asks for.
     std::optional<TimerId> _render_followup_job;
     FitBitmapCache _fit_bitmaps;
 
     std::optional<TimerId> _pump_job;
+    std::shared_ptr<OrtEntryPoint> _sharpen_runtime;
 };
 
 template <class F, class... Args>

@@ -9,6 +9,7 @@
 #include "editor/PreviewCanvas.h"
 #include "editor/SupportedFilePatterns.h"
 #include "engine/ImageFile.h"
+#include "errors/ExceptionMessage.h"
 #include "errors/LargeImageConfirmation.h"
 #include "i18n/Placeholders.h"
 #include "i18n/TranslatedWidgetText.h"
@@ -21,16 +22,6 @@ namespace sharpener {
 namespace {
 
 constexpr int kFollowUpRenderMs = 120;
-
-std::string errorText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
 
 std::vector<FileType> openFileTypes(const LanguageHost& host) {
     std::vector<FileType> types;
@@ -67,9 +58,9 @@ void ObjectRemoverPanel::_open_image(const std::string& filename) {
         }
     }
     if (dialogError) {
-        toolkit().showError(
-            _root_window(), _tr("file_dialog_open_failed_title"),
-            fill_placeholders(_tr("file_dialog_open_failed_message"), {{"error", errorText(dialogError)}}));
+        toolkit().showError(_root_window(), _tr("file_dialog_open_failed_title"),
+                            fill_placeholders(_tr("file_dialog_open_failed_message"),
+                                              {{"error", exceptionMessage(dialogError)}}));
     }
     if (useDialog) _file_dialog_open = false;
     if (open_button) open_button->setEnabled(!_processing);
@@ -84,7 +75,7 @@ void ObjectRemoverPanel::_open_image(const std::string& filename) {
     } catch (...) {
         toolkit().showError(_root_window(), _tr("image_open_failed_title"),
                             fill_placeholders(_tr("image_open_failed_message"),
-                                              {{"error", errorText(std::current_exception())}}));
+                                              {{"error", exceptionMessage(std::current_exception())}}));
         return;
     }
 

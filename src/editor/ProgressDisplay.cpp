@@ -1,4 +1,5 @@
-// The progress bar and percent label; the sharpening job drives them, opening a photo resets them.
+// The estimated progress: the bar creeps toward a target on an 80 ms tick, and every finished
+// tile raises the target. The sharpening job drives it; opening a photo resets it.
 #include <QLabel>
 #include <QProgressBar>
 #include <algorithm>
@@ -6,10 +7,15 @@
 
 #include "editor/ObjectRemoverPanel.h"
 #include "editor/PendingLayout.h"
-#include "i18n/Placeholders.h"
+#include "engine/ProgressEstimate.h"
 #include "i18n/TranslatedWidgetText.h"
 
 namespace sharpener {
+
+namespace {
+constexpr int kTickMs = 80;
+constexpr int kFirstTickMs = 40;
+}  // namespace
 
 void ObjectRemoverPanel::_set_progress_value(double value) {
     value = std::clamp(value, 0.0, 100.0);
@@ -20,10 +26,33 @@ void ObjectRemoverPanel::_set_progress_value(double value) {
         progress_bar->setValue(static_cast<int>(std::nearbyint(value / 100.0 * PROGRESS_BAR_RESOLUTION)));
     }
     if (progress_percent_label) {
-        const auto whole = static_cast<long long>(std::nearbyint(value));
         setWidgetText(progress_percent_label,
-                      fill_placeholders(_tr("progress_percent"), {{"value", std::to_string(whole)}}));
+                      fill_placeholders(_tr("progress_percent"),
+                                        {{"value", std::to_string(progressPercentShown(value))}}));
     }
+}
+
+void ObjectRemoverPanel::_set_progress_target(double value) {
+    _progress_target = std::max(_progress_target, std::clamp(value, 0.0, 99.0));
+}
+
+void ObjectRemoverPanel::_advance_estimated_progress() {
+    _progress_job.reset();
+    if (!_processing) return;
+    const double step = estimatedProgressStep(_progress_target - _progress_value);
+    if (step > 0.0) _set_progress_value(std::min(_progress_target, _progress_value + step));
+    _progress_job = scheduler().after(kTickMs, [this] { _advance_estimated_progress(); });
+}
+
+void ObjectRemoverPanel::_start_progress(const std::string& message) {
+    cancelTimer(_progress_job);
+    setStatus(message);
+    // Assigned directly: the never-back rule must not keep the last job's value.
+    _progress_value = 0.0;
+    _progress_target = 4.0;
+    _set_progress_value(0.0);
+    flushPendingLayout();
+    _progress_job = scheduler().after(kFirstTickMs, [this] { _advance_estimated_progress(); });
 }
 
 void ObjectRemoverPanel::_stop_progress(bool completed) {
@@ -33,6 +62,21 @@ void ObjectRemoverPanel::_stop_progress(bool completed) {
     _progress_value = value;
     _set_progress_value(value);
     flushPendingLayout();
+}
+
+void ObjectRemoverPanel::_queue_processing_status(const std::string& text_key, double progress_target,
+                                                  PlaceholderValues values) noexcept {
+    _post_ui(
+        [this](const std::string& key, double target, const PlaceholderValues& named) {
+            if (!_processing) return;
+            setStatus(fill_placeholders(_tr(key), named));
+            _set_progress_target(target);
+        },
+        text_key, progress_target, std::move(values));
+}
+
+void ObjectRemoverPanel::setStatus(const std::string& text) {
+    if (status_label) setWidgetText(status_label, text);
 }
 
 }  // namespace sharpener

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,12 +10,27 @@
 namespace sharpener {
 
 // Cancellation handle handed to every model run; setting terminate ends a run in progress
-// from another thread.
+// from another thread. The flag is remembered so that a run it ended is known as a cancel,
+// not as a fault of the provider.
 class RunOptions {
 public:
     virtual ~RunOptions() = default;
-    virtual void setTerminate() = 0;
-    virtual void unsetTerminate() = 0;
+    void setTerminate() {
+        _terminate = true;
+        applyTerminate(true);
+    }
+    void unsetTerminate() {
+        _terminate = false;
+        applyTerminate(false);
+    }
+    bool terminateRequested() const { return _terminate.load(); }
+
+protected:
+    // Passes the flag on to the runtime.
+    virtual void applyTerminate(bool terminate) = 0;
+
+private:
+    std::atomic<bool> _terminate{false};
 };
 
 struct SessionSettings {

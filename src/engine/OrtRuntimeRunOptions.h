@@ -9,9 +9,15 @@ namespace sharpener {
 class OrtRuntimeRunOptions : public RunOptions {
 public:
     OrtRuntimeRunOptions() = default;
-    void setTerminate() override { _options.SetTerminate(); }
-    void unsetTerminate() override { _options.UnsetTerminate(); }
     Ort::RunOptions& native() { return _options; }
+
+protected:
+    void applyTerminate(bool terminate) override {
+        if (terminate)
+            _options.SetTerminate();
+        else
+            _options.UnsetTerminate();
+    }
 
 private:
     Ort::RunOptions _options;

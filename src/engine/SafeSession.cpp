@@ -52,7 +52,9 @@ std::vector<Tensor> KrvSafeSession::run(const std::string& inputName, const Tens
     try {
         return _session->run(inputName, input, options);
     } catch (...) {
-        if (_on_cpu) throw;
+        // A run ended by the terminate flag is the user's cancel, not a fault of the provider:
+        // switching would leave a graphics card unused for the rest of the process.
+        if (_on_cpu || options.terminateRequested()) throw;
     }
     _switch_to_cpu();
     return _session->run(inputName, input, options);

@@ -21,7 +21,8 @@ public:
     // Recreates the session with "CPUExecutionProvider" alone. On failure nothing changes.
     void _switch_to_cpu();
 
-    // Runs the inner session; a failure off the CPU switches to the CPU and runs once more.
+    // Runs the inner session; a failure off the CPU switches to the CPU and runs once more,
+    // unless the run was ended by the terminate flag of `options` (a cancel), which propagates.
     std::vector<Tensor> run(const std::string& inputName, const Tensor& input, RunOptions& options) override;
     std::vector<std::string> inputNames() const override;
 

@@ -44,6 +44,7 @@ public:
     void open_help_page() override {}
     void _apply_language_to_all_windows() override {}
     std::filesystem::path _program_folder() const override { return folder; }
+    std::filesystem::path _model_folder() const override { return folder / "models"; }
     void _restore_after_native_dialog() override { ++restoreCalls; }
 };
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "EngineFixtures.h"
-#include "FakeSessions.h"
 #include "engine/MirrorPad.h"
 #include "engine/SharpenPass.h"
+#include "support/FakeSessions.h"
 
 namespace sharpener {
 namespace {

@@ -144,13 +144,13 @@ TEST_F(OrtRuntimeTest, SafeSessionFallsBackToCpuWhenAProviderCannotBeCreated) {
     EXPECT_EQ(session.run("input", ramp(2, 2), *options)[0].data, ramp(2, 2).data);
 }
 
-TEST_F(OrtRuntimeTest, TerminatedRunOffTheCpuRetriesOnceOnTheCpuAndFails) {
+TEST_F(OrtRuntimeTest, TerminatedRunOffTheCpuIsACancelThatKeepsTheSession) {
     // An empty provider list does not count as the CPU.
     KrvSafeSession session(ort, kModels / "same_size.onnx", {});
     ASSERT_FALSE(session.onCpu());
     options->setTerminate();
     EXPECT_THROW(session.run("input", ramp(2, 2), *options), EngineError);
-    EXPECT_TRUE(session.onCpu());
+    EXPECT_FALSE(session.onCpu());
     options->unsetTerminate();
     EXPECT_EQ(session.run("input", ramp(2, 2), *options)[0].data, ramp(2, 2).data);
 }

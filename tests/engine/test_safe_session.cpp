@@ -24,10 +24,8 @@ std::string keyOf(const std::vector<std::string>& providers) {
 }
 
 class ScriptedRunOptions : public RunOptions {
-public:
-    void setTerminate() override { terminate = true; }
-    void unsetTerminate() override { terminate = false; }
-    bool terminate = false;
+protected:
+    void applyTerminate(bool) override {}
 };
 
 // Sessions fail to be created or to run for the provider lists named in the script
@@ -53,8 +51,7 @@ public:
     std::vector<std::string> inputNames() const override { return {"in@" + _key}; }
     std::vector<Tensor> run(const std::string& inputName, const Tensor& input, RunOptions& options) override {
         _ort.runs.push_back(_key);
-        if (static_cast<ScriptedRunOptions&>(options).terminate)
-            throw std::runtime_error("terminated on " + _key);
+        if (options.terminateRequested()) throw std::runtime_error("terminated on " + _key);
         if (_ort.failRun.count(_key)) throw std::runtime_error("run failed on " + _key);
         return {Tensor{{1}, {input.data.at(0)}}, Tensor{{1}, {static_cast<float>(inputName.size())}}};
     }
@@ -90,6 +87,8 @@ struct FallbackCase {
     std::vector<std::string> runsSeen;
     std::vector<std::string> createdAfterRun;
     bool onCpuAfterRun;
+    // The run is ended by the terminate flag, as a cancel does.
+    bool cancelled = false;
 };
 
 class SafeSessionFallback : public ::testing::TestWithParam<FallbackCase> {};
@@ -117,6 +116,7 @@ TEST_P(SafeSessionFallback, FollowsTheOneTimeSwitchToTheCpu) {
     EXPECT_EQ(session->onCpu(), c.onCpuAfterConstruction);
 
     ScriptedRunOptions options;
+    if (c.cancelled) options.setTerminate();
     if (c.runError.empty()) {
         EXPECT_EQ(session->run("x", kInput, options)[0].data, kInput.data);
     } else {
@@ -242,6 +242,18 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      {"CPU,CUDA", "CPU"},
                      {"CPU,CUDA", "CPU"},
+                     true},
+        FallbackCase{"CancelledGraphicsRunKeepsTheProvider",
+                     {CUDA, CPU},
+                     {},
+                     {},
+                     "",
+                     {"CUDA,CPU"},
+                     false,
+                     "terminated on CUDA,CPU",
+                     {"CUDA,CPU"},
+                     {"CUDA,CPU"},
+                     false,
                      true}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -266,19 +278,16 @@ TEST(SafeSession, FailedSwitchDuringARunLeavesTheWrapperAsItWas) {
     EXPECT_EQ(ort->runs.back(), "CUDA,CPU");
 }
 
-TEST(SafeSession, TerminatedGraphicsRunIsRetriedOnceOnTheCpuAndStaysThere) {
+TEST(SafeSession, NextJobAfterACancelRunsOnTheSameGraphicsSession) {
     auto ort = std::make_shared<ScriptedOrt>();
     KrvSafeSession session(ort, "m.onnx", {0, {CUDA, CPU}});
-    ScriptedRunOptions options;
-    options.setTerminate();
-    EXPECT_THROW(session.run("x", kInput, options), std::runtime_error);
-    EXPECT_EQ(ort->runs, (std::vector<std::string>{"CUDA,CPU", "CPU"}));
-    EXPECT_TRUE(session.onCpu());
-    // Queries go to the current inner session.
-    EXPECT_EQ(session.inputNames(), std::vector<std::string>{"in@CPU"});
-    options.unsetTerminate();
-    EXPECT_EQ(session.run("x", kInput, options).size(), 2u);
-    EXPECT_EQ(ort->created, (std::vector<std::string>{"CUDA,CPU", "CPU"}));
+    ScriptedRunOptions cancelled;
+    cancelled.setTerminate();
+    EXPECT_THROW(session.run("x", kInput, cancelled), std::runtime_error);
+    ScriptedRunOptions next;  // every job has new run options
+    EXPECT_EQ(session.run("x", kInput, next).size(), 2u);
+    EXPECT_EQ(ort->runs, (std::vector<std::string>{"CUDA,CPU", "CUDA,CPU"}));
+    EXPECT_EQ(ort->created, std::vector<std::string>{"CUDA,CPU"});
 }
 
 TEST(SafeSession, RunPassesTheSameFeedAndOptionsToTheRetry) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,10 +10,8 @@
 namespace sharpener::test {
 
 class FakeRunOptions : public RunOptions {
-public:
-    void setTerminate() override { terminate = true; }
-    void unsetTerminate() override { terminate = false; }
-    bool terminate = false;
+protected:
+    void applyTerminate(bool) override {}
 };
 
 // A model in C++: `model` maps the input tensor to output 0. Records every input it is fed.
@@ -37,6 +37,26 @@ public:
     std::vector<Tensor> inputs;
     std::vector<std::string> feedNames;
     std::vector<const RunOptions*> optionsSeen;
+};
+
+// A runtime whose sessions all run `model`. The hooks let a test act while a session is created
+// and before each run (they may cancel, throw or fail); a set terminate flag ends a run as the
+// real runtime does.
+class FakeRuntime : public OrtEntryPoint {
+public:
+    std::vector<std::string> providers{"CPUExecutionProvider"};
+    FakeSession::Model model;
+    std::function<void()> onCreate;
+    std::function<void(int run)> onRun;     // before a run; runs count from 1 over all sessions
+    std::function<void(int run)> afterRun;  // once a run has its output, before it returns
+    std::vector<std::filesystem::path> modelsLoaded;
+    std::vector<SessionSettings> settingsSeen;
+    int runs = 0;
+
+    std::vector<std::string> availableProviders() override { return providers; }
+    std::unique_ptr<InferenceSession> createSession(const std::filesystem::path& model,
+                                                    const SessionSettings& settings) override;
+    std::unique_ptr<RunOptions> createRunOptions() override { return std::make_unique<FakeRunOptions>(); }
 };
 
 // Output 0 of a four-times model that repeats every pixel 4 x 4 (1 x 3 x 1024 x 1024).
