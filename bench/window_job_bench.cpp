@@ -72,9 +72,10 @@ private:
     qint64 worst_ = 0;
 };
 
+// Sleeps in the event loop between events, so that the bench itself takes no core from the job.
 template <class Done>
 void spinUntil(Done done) {
-    while (!done()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (!done()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 Image photo(int megapixels) {
@@ -94,7 +95,8 @@ double seconds(qint64 ms) { return static_cast<double>(ms) / 1000.0; }
 
 struct JobFigures {
     double open = 0, job = 0, blend = 0, save = 0;
-    qint64 worstDelay = 0;
+    qint64 worstDelayDuringPass = 0;  // click to completion
+    qint64 worstDelayAfter = 0;       // completion, blend at 80, new image on the canvas
 };
 
 // Open, sharpen, wait for the default strength's image on the canvas, save as PNG.
@@ -109,9 +111,11 @@ JobFigures runJob(BenchPanel& panel, const fs::path& input, const fs::path& outp
     panel.remove_button->click();
     spinUntil([&] { return !panel._processing; });
     f.job = seconds(clock.restart());
+    f.worstDelayDuringPass = latency.stop();
+    latency.start();
     spinUntil([&] { return !panel._blend_running && panel.lastRenderedImage == panel.result_image; });
     f.blend = seconds(clock.restart());
-    f.worstDelay = latency.stop();
+    f.worstDelayAfter = latency.stop();
     panel.integrated_mode = true;
     panel.output_path = output.string();
     panel._save_result();
@@ -143,7 +147,7 @@ qint64 dragLatency(BenchPanel& panel) {
         const int value = step <= 60 ? 80 - step : 20 + (step - 60);
         slider->setValue(value);
         const qint64 until = 16 * (step + 1);
-        while (clock.elapsed() < until) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (clock.elapsed() < until) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     spinUntil([&] { return !panel._blend_running && panel.lastRenderedImage == panel.result_image; });
     return latency.stop();
@@ -197,9 +201,11 @@ int main(int argc, char** argv) {
     saveImageFile(photo(jobMp), jobPhoto, ImageFormat::Png);
 
     const JobFigures job = runJob(panel, jobPhoto, work / "window.png");
-    std::printf(
-        "job %d MP: open %.2f s, pass %.2f s, blend at 80 %.2f s, save %.2f s; worst UI delay %lld ms\n",
-        jobMp, job.open, job.job, job.blend, job.save, static_cast<long long>(job.worstDelay));
+    std::printf("job %d MP: open %.2f s, pass %.2f s, blend at 80 %.2f s, save %.2f s\n", jobMp, job.open,
+                job.job, job.blend, job.save);
+    std::printf("worst UI delay: %lld ms during the pass, %lld ms from completion to the new image shown\n",
+                static_cast<long long>(job.worstDelayDuringPass),
+                static_cast<long long>(job.worstDelayAfter));
     const double window = job.open + job.job + job.blend + job.save;
 
     if (const std::string cli = argText(argc, argv, "--cli"); !cli.empty()) {
