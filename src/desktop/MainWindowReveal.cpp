@@ -10,20 +10,12 @@
 #include "desktop/WindowKit.h"
 #include "storage/Locations.h"
 #include "storage/PathText.h"
+#include "ui/BestEffort.h"
 #include "ui/Scheduler.h"
 
 namespace sharpener {
 
 namespace {
-
-// Cosmetic steps: a failure leaves the window as it is and the sequence goes on.
-template <class Step>
-void bestEffort(Step step) {
-    try {
-        step();
-    } catch (...) {
-    }
-}
 
 class ScopedFlag {
 public:
