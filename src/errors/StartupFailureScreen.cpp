@@ -18,7 +18,11 @@ namespace sharpener {
 std::string startupFailureDetails(const std::string& stage, const std::string& trace,
                                   const std::optional<std::filesystem::path>& logPath) {
     std::string details = "Startabschnitt: " + stage + "\n\n" + lastCodePoints(trace, 4500);
-    if (logPath) details += "\n\nFehlerprotokoll:\n" + logPath->string();
+    if (logPath) {
+        // One blank line after the trace, whose last line already ends in a line break.
+        if (!details.ends_with('\n')) details += '\n';
+        details += "\nFehlerprotokoll:\n" + logPath->string();
+    }
     return details;
 }
 
@@ -69,7 +73,8 @@ void buildStartupFailureScreen(QWidget* root, const LanguageHost& language, cons
 
     auto* button = new QPushButton(QString::fromStdString(language._tr("close_program")), frame);
     button->setFixedSize(180, 40);
-    button->setFont(uiFont(13, true));
+    // The fixed 180 pixels must hold the longest of the five texts.
+    button->setFont(uiFont(10, true));
     button->setStyleSheet(
         "QPushButton { background: #c42b1c; color: #ffffff; border: none; border-radius: 6px; }"
         "QPushButton:hover { background: #a82318; }");

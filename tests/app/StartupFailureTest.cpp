@@ -39,7 +39,7 @@ TEST_F(StartupFailure, EveryStageThatFailsShowsOnlyTheScreenNamingIt) {
         const std::string log = startupLog().string();
         EXPECT_EQ(readFile(startupLog()), app._startup_error);
         EXPECT_EQ(details(app),
-                  "Startabschnitt: " + stage + "\n\n" + app._startup_error + "\n\nFehlerprotokoll:\n" + log);
+                  "Startabschnitt: " + stage + "\n\n" + app._startup_error + "\nFehlerprotokoll:\n" + log);
         EXPECT_NE(app._startup_error.find("StageFailure: stage failed on purpose"), std::string::npos);
 
         // Nothing of the editor or the boot placeholder is left beside the screen.
@@ -81,7 +81,7 @@ TEST_F(StartupFailure, LongTraceIsCutToItsLast4500CharactersInTheBox) {
     ASSERT_GT(trace.size(), 6000);
     EXPECT_EQ(readFile(startupLog()), app->_startup_error);
     EXPECT_EQ(QString::fromStdString(details(*app)), "Startabschnitt: Programmstatus\n\n" +
-                                                         trace.right(4500) + "\n\nFehlerprotokoll:\n" +
+                                                         trace.right(4500) + "\nFehlerprotokoll:\n" +
                                                          QString::fromStdString(startupLog().string()));
 }
 
