@@ -90,13 +90,20 @@ const void* objectOf(const std::exception_ptr& error) noexcept {
 std::vector<void*> throwFramesOf(const std::exception_ptr& error) {
     const void* object = objectOf(error);
     if (object == nullptr) return {};
-    std::lock_guard<std::mutex> lock(recordsLock);
-    // Newest first: an address may be reused by a later exception once an older one is gone.
-    for (std::size_t i = 1; i <= kRecords; ++i) {
-        const ThrowRecord& slot = records[(nextRecord + kRecords - i) % kRecords];
-        if (slot.object == object) return {slot.frames.begin(), slot.frames.begin() + slot.count};
+    ThrowRecord found;
+    {
+        // Nothing in here may allocate: a failing allocation throws, and the throw takes this lock.
+        std::lock_guard<std::mutex> lock(recordsLock);
+        // Newest first: an address may be reused by a later exception once an older one is gone.
+        for (std::size_t i = 1; i <= kRecords; ++i) {
+            const ThrowRecord& slot = records[(nextRecord + kRecords - i) % kRecords];
+            if (slot.object == object) {
+                found = slot;
+                break;
+            }
+        }
     }
-    return {};
+    return std::vector<void*>(found.frames.begin(), found.frames.begin() + found.count);
 }
 
 }  // namespace sharpener
