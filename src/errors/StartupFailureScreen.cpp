@@ -10,6 +10,7 @@
 
 #include "errors/StartupLog.h"
 #include "i18n/LanguageHost.h"
+#include "ui/BestEffort.h"
 #include "ui/CallbackGuard.h"
 #include "ui/Fonts.h"
 
@@ -29,13 +30,12 @@ std::string startupFailureDetails(const std::string& stage, const std::string& t
 void buildStartupFailureScreen(QWidget* root, const LanguageHost& language, const std::string& details,
                                std::function<void()> onClose) {
     for (QObject* child : root->children()) {
-        try {
+        bestEffort([child] {
             if (auto* widget = qobject_cast<QWidget*>(child)) {
                 widget->hide();
                 widget->deleteLater();
             }
-        } catch (...) {
-        }
+        });
     }
     delete root->layout();
 
