@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QShortcut>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -22,6 +23,7 @@
 #include "errors/StartupLog.h"
 #include "i18n/Placeholders.h"
 #include "storage/Settings.h"
+#include "ui/BestEffort.h"
 #include "ui/CallbackGuard.h"
 #include "ui/Fonts.h"
 #include "ui/Scheduler.h"
@@ -46,18 +48,9 @@ void processLayout() { QCoreApplication::sendPostedEvents(nullptr, QEvent::Layou
 ObjectRemoverApp::ObjectRemoverApp(const CommandLineOptions& options) : QWidget(nullptr) {
     if (options.integrated) {
         // Hidden from its creation: nothing of it may flash before the reveal.
-        try {
-            hide();
-        } catch (...) {
-        }
-        try {
-            setGeometry(offScreenGeometry());
-        } catch (...) {
-        }
-        try {
-            setWindowOpacity(0.0);
-        } catch (...) {
-        }
+        bestEffort([&] { hide(); });
+        bestEffort([&] { setGeometry(offScreenGeometry()); });
+        bestEffort([&] { setWindowOpacity(0.0); });
     }
     integrated_mode = options.integrated;
     owner_hwnd = options.owner_hwnd < 0 ? 0 : options.owner_hwnd;
@@ -76,20 +69,13 @@ ObjectRemoverApp::ObjectRemoverApp(const CommandLineOptions& options) : QWidget(
     processLayout();
 
     current_language = options.language.empty() ? _load_application_language() : options.language;
+    _apply_qt_translations();
     app_title = _compose_app_title();
     setWindowTitle(q(app_title));
     _schedule_windows_program_icon(this);
 
     _startup_stage = "Grundfenster";
-    setCallbackErrorHandler([this](std::exception_ptr error) {
-        const std::string trace = formatStackTrace(error);
-        _write_startup_log(trace);
-        std::cerr << trace << std::flush;
-        try {
-            toolkit().showError(this, _tr("program_error_title"), lastCodePoints(trace, 3500));
-        } catch (...) {
-        }
-    });
+    setCallbackErrorHandler([this](std::exception_ptr error) { _report_callback_error(error); });
     _build_boot_placeholder();
 }
 
@@ -124,32 +110,34 @@ void ObjectRemoverApp::resizeEvent(QResizeEvent* event) {
     layoutBootPlaceholder();
 }
 
+void ObjectRemoverApp::_begin_startup_stage(const std::string& stage) { _startup_stage = stage; }
+
 void ObjectRemoverApp::_run_startup_stages() {
     try {
-        _startup_stage = "Anwendungsordner";
+        _begin_startup_stage("Anwendungsordner");
         _ensure_application_directories();
 
-        _startup_stage = "Sprache und Flaggen";
+        _begin_startup_stage("Sprache und Flaggen");
         _language_button_groups.clear();
         _language_flag_images = _load_language_flag_images();
 
-        _startup_stage = "Programmstatus";
+        _begin_startup_stage("Programmstatus");
         _init_object_remover_state();
 
-        _startup_stage = "Bedienoberfläche";
+        _begin_startup_stage("Bedienoberfläche");
         delete _boot_frame;
         _build_object_remover_workspace();
 
-        _startup_stage = "Übersetzungen";
+        _begin_startup_stage("Übersetzungen");
         _apply_language_to_all_windows();
         if (integrated_mode && main_language_bar) main_language_bar->hide();
 
-        _startup_stage = "Fensterereignisse";
+        _begin_startup_stage("Fensterereignisse");
         _open_shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
         _open_shortcut->setContext(Qt::ApplicationShortcut);
         QObject::connect(_open_shortcut, &QShortcut::activated, guarded([this] { _open_image(); }));
 
-        _startup_stage = "Bildbereich";
+        _begin_startup_stage("Bildbereich");
         scheduler().whenIdle([this] { _render_canvas(); });
         scheduler().after(150, [this] { _render_canvas(); });
         scheduler().whenIdle([this] { _open_main_window(); });
@@ -164,16 +152,34 @@ void ObjectRemoverApp::_show_startup_failure(std::exception_ptr error) {
     std::cerr << _startup_error << std::flush;
     buildStartupFailureScreen(this, *this, startupFailureDetails(_startup_stage, _startup_error, logPath),
                               [this] { _close_application(); });
-    try {
-        // Integrated mode starts transparent and off-screen; the failure must be seen anyway.
-        setWindowOpacity(1.0);
-        resize(900, 600);
-        if (QScreen* primary = QGuiApplication::primaryScreen())
-            move(primary->availableGeometry().center() - rect().center());
+    // Integrated mode starts transparent and off-screen; the failure must be seen anyway.
+    bestEffort([&] { setWindowOpacity(1.0); });
+    bestEffort([&] {
+        QScreen* primary = QGuiApplication::primaryScreen();
+        const QRect area = primary != nullptr ? primary->availableGeometry() : QRect(0, 0, 900, 600);
+        QRect placed(0, 0, std::min(900, area.width()), std::min(600, area.height()));
+        placed.moveCenter(area.center());
+        setGeometry(placed);
+    });
+    bestEffort([&] {
         show();
         raise();
         activateWindow();
+    });
+}
+
+void ObjectRemoverApp::_report_callback_error(std::exception_ptr error) {
+    const std::string trace = formatStackTrace(error);
+    _write_startup_log(trace);
+    std::cerr << trace << std::flush;
+    bestEffort([&] { toolkit().showError(this, _tr("program_error_title"), lastCodePoints(trace, 3500)); });
+}
+
+std::optional<std::filesystem::path> ObjectRemoverApp::_write_startup_log(const std::string& error_text) {
+    try {
+        return sharpener::_write_startup_log(error_text, _program_folder());
     } catch (...) {
+        return std::nullopt;  // no program folder: no log
     }
 }
 
@@ -186,29 +192,21 @@ void ObjectRemoverApp::_close_application() {
     if (_closing) return;
     _closing = true;
     _processing = false;
-    try {
-        for (TimerId id : scheduler().pending()) {
-            try {
-                scheduler().cancel(id);
-            } catch (...) {
-            }
-        }
-    } catch (...) {
-    }
+    bestEffort([] {
+        for (TimerId id : scheduler().pending()) bestEffort([id] { scheduler().cancel(id); });
+    });
     _progress_job.reset();
     _render_job.reset();
-    try {
+    bestEffort([&] {
         _canvas_photo.reset();
         if (canvas) canvas->clearItems();
-    } catch (...) {
-    }
+    });
     delete _open_shortcut;
-    try {
+    bestEffort([&] {
         QCoreApplication::exit(0);
         hide();
         destroy();
-    } catch (...) {
-    }
+    });
     std::fflush(stdout);
     std::fflush(stderr);
     std::cout.flush();
@@ -220,12 +218,6 @@ void ObjectRemoverApp::_close_application() {
 QWidget* ObjectRemoverApp::_root_window() { return this; }
 
 void ObjectRemoverApp::open_help_page() { DesktopWindowHost::open_help_page(); }
-
-void ObjectRemoverApp::_apply_language_to_all_windows() {
-    app_title = _compose_app_title();
-    setWindowTitle(q(app_title));
-    _translate_object_remover_controls();
-}
 
 void ObjectRemoverApp::_restore_after_native_dialog() { DesktopWindowHost::_restore_after_native_dialog(); }
 

@@ -1,6 +1,9 @@
 #pragma once
 #include <QWidget>
+#include <exception>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -31,8 +34,22 @@ public:
 
     QWidget* _root_window() override;
     void open_help_page() override;
-    void _apply_language_to_all_windows() override;
     void _restore_after_native_dialog() override;
+
+    // --- Language switching ---------------------------------------------------------------------
+    // Saves the choice first; when that fails, shows why and changes nothing. Otherwise reloads
+    // the catalogs (no validation, no fill) and sets every text again.
+    void _select_language(const std::string& language_code) override;
+    // Throws std::filesystem::filesystem_error when the preference cannot be written.
+    void _save_language_preference(const std::string& language_code);
+    void _apply_language_to_all_windows() override;
+
+    // --- Unexpected errors ----------------------------------------------------------------------
+    // The handler of errors raised in UI callbacks: trace to the log and standard error, then the
+    // error box; the program goes on.
+    void _report_callback_error(std::exception_ptr error);
+    // Replaces startup_error.log in the program folder; its path, or nothing when writing failed.
+    std::optional<std::filesystem::path> _write_startup_log(const std::string& error_text);
 
     // The start-up stages in order; a failing stage shows the failure screen instead.
     void _run_startup_stages();
@@ -40,8 +57,12 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Names the stage that now runs; every stage begins here.
+    virtual void _begin_startup_stage(const std::string& stage);
 
 private:
+    // The toolkit's own texts (standard buttons, file dialogs) in the current language.
+    void _apply_qt_translations();
     void _build_boot_placeholder();
     void layoutBootPlaceholder();
     void _show_startup_failure(std::exception_ptr error);

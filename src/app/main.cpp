@@ -17,6 +17,7 @@
 #include "i18n/CatalogValidation.h"
 #include "i18n/TranslationHooks.h"
 #include "storage/Locations.h"
+#include "ui/GuardedApplication.h"
 
 using namespace sharpener;
 
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
     }
     const CommandLineOptions& options = *parsed.options;
 
-    QApplication application(argc, argv);
+    GuardedApplication application(argc, argv);
     // The C library's locale, not Qt's, decides number formats in our own text.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);

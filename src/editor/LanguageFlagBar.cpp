@@ -55,7 +55,7 @@ QWidget* ObjectRemoverPanel::_build_language_flag_bar(QWidget* parent) {
         } else {
             button->setText(QString::fromStdString(code));
         }
-        onClick(button, [this, code] { _switch_language(code); });
+        onClick(button, [this, code] { _select_language(code); });
         placeInGrid(grid, button, 0, column++, padding(1, 0), Sticky::East);
         group.emplace(code, button);
     }

@@ -38,8 +38,6 @@ ObjectRemoverPanel::~ObjectRemoverPanel() {
     delete work.data();
 }
 
-void ObjectRemoverPanel::_switch_language(const std::string&) {}
-
 std::filesystem::path ObjectRemoverPanel::_program_folder() const { return _runtime_base_directory(); }
 
 void ObjectRemoverPanel::_init_object_remover_state() {

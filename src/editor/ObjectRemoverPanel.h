@@ -74,7 +74,7 @@ public:
     virtual void open_help_page() = 0;
     virtual void _apply_language_to_all_windows() = 0;
     // The action of every flag button.
-    virtual void _switch_language(const std::string& language_code);
+    virtual void _select_language(const std::string& language_code) = 0;
     // Where the logo and flag files live; the program folder unless a test says otherwise.
     virtual std::filesystem::path _program_folder() const;
     // Brings the maximised main window back after a native file dialog; the application

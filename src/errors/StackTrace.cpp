@@ -1,11 +1,16 @@
 #include "errors/StackTrace.h"
 
 #include <cxxabi.h>
+#include <dlfcn.h>
 #include <execinfo.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <typeinfo>
+
+#include "errors/ThrowTrace.h"
 
 namespace sharpener {
 namespace {
@@ -18,19 +23,31 @@ std::string demangle(const char* name) {
     return status == 0 && readable ? std::string(readable.get()) : std::string(name);
 }
 
-// backtrace_symbols gives "module(symbol+0x1f) [0xaddr]"; only the symbol needs demangling.
-std::string readableFrame(const char* raw) {
-    std::string text(raw);
-    const auto open = text.find('(');
-    const auto plus = text.find('+', open == std::string::npos ? 0 : open);
-    const auto close = text.find(')', open == std::string::npos ? 0 : open);
-    if (open == std::string::npos || close == std::string::npos) return text;
-    const std::string module = text.substr(0, open);
-    if (plus != std::string::npos && plus > open + 1 && plus < close) {
-        const std::string symbol = text.substr(open + 1, plus - open - 1);
-        return demangle(symbol.c_str()) + " in " + module;
+// A return address points behind its call, possibly past the end of a function that ends in a
+// call that does not return; one byte back lies inside the calling function.
+std::string readableFrame(void* returnAddress) {
+    const auto address = reinterpret_cast<std::uintptr_t>(returnAddress);
+    const std::uintptr_t inside = address > 0 ? address - 1 : address;
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(inside), &info) == 0 || info.dli_fname == nullptr) {
+        std::ostringstream unknown;
+        unknown << "?? [0x" << std::hex << address << "]";
+        return unknown.str();
     }
-    return module + " " + text.substr(open, close - open + 1);
+    const std::string module = info.dli_fname;
+    if (info.dli_sname != nullptr) return demangle(info.dli_sname) + " in " + module;
+    std::ostringstream text;
+    text << module << "+0x" << std::hex << (inside - reinterpret_cast<std::uintptr_t>(info.dli_fbase));
+    return text.str();
+}
+
+// Innermost first in, outermost first out.
+std::vector<std::string> readableChain(const std::vector<void*>& frames) {
+    std::vector<std::string> chain;
+    chain.reserve(frames.size());
+    for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame)
+        chain.push_back(readableFrame(*frame));
+    return chain;
 }
 
 }  // namespace
@@ -39,13 +56,9 @@ std::vector<std::string> captureCallChain(int skipFrames) {
     constexpr int kMaxFrames = 64;
     void* frames[kMaxFrames];
     const int count = ::backtrace(frames, kMaxFrames);
-    std::vector<std::string> chain;
-    if (count <= 0) return chain;
-    std::unique_ptr<char*, void (*)(void*)> symbols(::backtrace_symbols(frames, count), std::free);
-    if (!symbols) return chain;
     const int first = 1 + (skipFrames > 0 ? skipFrames : 0);
-    for (int i = count - 1; i >= first; --i) chain.push_back(readableFrame(symbols.get()[i]));
-    return chain;
+    if (count <= first) return {};
+    return readableChain(std::vector<void*>(frames + first, frames + count));
 }
 
 std::string describeException(std::exception_ptr error) {
@@ -63,7 +76,10 @@ std::string describeException(std::exception_ptr error) {
 std::string formatStackTrace(std::exception_ptr error) {
     std::string text(STACK_TRACE_HEADER);
     text += '\n';
-    for (const std::string& frame : captureCallChain(1)) text += "  " + frame + '\n';
+    const std::vector<void*> atThrow = throwFramesOf(error);
+    // An error made without a throw has no record; the chain to the report is the next best.
+    const std::vector<std::string> chain = atThrow.empty() ? captureCallChain(1) : readableChain(atThrow);
+    for (const std::string& frame : chain) text += "  " + frame + '\n';
     text += describeException(error);
     text += '\n';
     return text;

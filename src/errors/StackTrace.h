@@ -16,8 +16,9 @@ std::vector<std::string> captureCallChain(int skipFrames = 0);
 // "type: message" of an error, the type demangled; "unknown error" when there is none.
 std::string describeException(std::exception_ptr error);
 
-// The header line, the captured call chain indented by two spaces, and last the described
-// error; lines end in '\n'.
+// The header line, the chain of calls that raised the error (outermost first, taken at the throw;
+// for an error made without a throw, the chain to this call) indented by two spaces, and last
+// the described error; lines end in '\n'.
 std::string formatStackTrace(std::exception_ptr error);
 
 }  // namespace sharpener

@@ -10,6 +10,7 @@
 
 #include "errors/StartupLog.h"
 #include "i18n/LanguageHost.h"
+#include "ui/BestEffort.h"
 #include "ui/CallbackGuard.h"
 #include "ui/Fonts.h"
 
@@ -18,20 +19,23 @@ namespace sharpener {
 std::string startupFailureDetails(const std::string& stage, const std::string& trace,
                                   const std::optional<std::filesystem::path>& logPath) {
     std::string details = "Startabschnitt: " + stage + "\n\n" + lastCodePoints(trace, 4500);
-    if (logPath) details += "\n\nFehlerprotokoll:\n" + logPath->string();
+    if (logPath) {
+        // One blank line after the trace, whose last line already ends in a line break.
+        if (!details.ends_with('\n')) details += '\n';
+        details += "\nFehlerprotokoll:\n" + logPath->string();
+    }
     return details;
 }
 
 void buildStartupFailureScreen(QWidget* root, const LanguageHost& language, const std::string& details,
                                std::function<void()> onClose) {
     for (QObject* child : root->children()) {
-        try {
+        bestEffort([child] {
             if (auto* widget = qobject_cast<QWidget*>(child)) {
                 widget->hide();
                 widget->deleteLater();
             }
-        } catch (...) {
-        }
+        });
     }
     delete root->layout();
 
@@ -69,7 +73,8 @@ void buildStartupFailureScreen(QWidget* root, const LanguageHost& language, cons
 
     auto* button = new QPushButton(QString::fromStdString(language._tr("close_program")), frame);
     button->setFixedSize(180, 40);
-    button->setFont(uiFont(13, true));
+    // The fixed 180 pixels must hold the longest of the five texts.
+    button->setFont(uiFont(10, true));
     button->setStyleSheet(
         "QPushButton { background: #c42b1c; color: #ffffff; border: none; border-radius: 6px; }"
         "QPushButton:hover { background: #a82318; }");

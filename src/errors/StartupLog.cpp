@@ -2,18 +2,9 @@
 
 #include <fstream>
 
-#include "storage/Locations.h"
 #include "storage/StorageConstants.h"
 
 namespace sharpener {
-
-std::optional<std::filesystem::path> _write_startup_log(const std::string& error_text) {
-    try {
-        return _write_startup_log(error_text, _runtime_base_directory());
-    } catch (...) {
-        return std::nullopt;
-    }
-}
 
 std::optional<std::filesystem::path> _write_startup_log(const std::string& error_text,
                                                         const std::filesystem::path& folder) {

@@ -6,8 +6,7 @@
 namespace sharpener {
 
 // Replaces "startup_error.log" in the program folder with the text (platform line endings);
-// the file's path, or nothing when it could not be written.
-std::optional<std::filesystem::path> _write_startup_log(const std::string& error_text);
+// the file's path, or nothing when it could not be written. Never throws.
 std::optional<std::filesystem::path> _write_startup_log(const std::string& error_text,
                                                         const std::filesystem::path& folder);
 

@@ -43,6 +43,7 @@ public:
     void _close_application() override { ++closeCalls; }
     void open_help_page() override {}
     void _apply_language_to_all_windows() override {}
+    void _select_language(const std::string&) override {}
     std::filesystem::path _program_folder() const override { return folder; }
     std::filesystem::path _model_folder() const override { return folder / "models"; }
     void _restore_after_native_dialog() override { ++restoreCalls; }

@@ -33,7 +33,7 @@ public:
     }
     void open_help_page() override { ++helpCalls; }
     void _apply_language_to_all_windows() override {}
-    void _switch_language(const std::string& code) override { languageClicks.push_back(code); }
+    void _select_language(const std::string& code) override { languageClicks.push_back(code); }
     std::filesystem::path _program_folder() const override { return folder; }
 
     void _schedule_blend() override { ++blendRequests; }

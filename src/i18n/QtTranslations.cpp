@@ -1,0 +1,36 @@
+#include "i18n/QtTranslations.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QTranslator>
+#include <memory>
+#include <string>
+
+namespace sharpener {
+
+namespace {
+std::unique_ptr<QTranslator>& installed() {
+    static std::unique_ptr<QTranslator> translator;
+    return translator;
+}
+}  // namespace
+
+bool _install_qt_translations(std::string_view language_code, const std::filesystem::path& program_folder) {
+    try {
+        auto next = std::make_unique<QTranslator>();
+        const std::filesystem::path folder = program_folder / QT_TRANSLATIONS_SUBDIR;
+        const QString file =
+            QStringLiteral("qtbase_") + QString::fromStdString(std::string(language_code)).toLower();
+        const bool loaded = next->load(file, QString::fromStdString(folder.string()));
+        if (installed()) QCoreApplication::removeTranslator(installed().get());
+        installed().reset();
+        if (!loaded) return false;
+        QCoreApplication::installTranslator(next.get());
+        installed() = std::move(next);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace sharpener
