@@ -36,6 +36,7 @@ public:
     void _close_application() override {}
     void open_help_page() override {}
     void _apply_language_to_all_windows() override {}
+    void _select_language(const std::string&) override {}
     fs::path _model_folder() const override { return models; }
     void _render_canvas() override {
         ObjectRemoverPanel::_render_canvas();
@@ -199,6 +200,15 @@ int main(int argc, char** argv) {
     const int blendMp = argInt(argc, argv, "--blend-mp", 24);
     const fs::path jobPhoto = work / "job.png";
     saveImageFile(photo(jobMp), jobPhoto, ImageFormat::Png);
+
+    // The same timer with nothing running: what the shared machine alone costs.
+    UiLatency idle;
+    idle.start();
+    QElapsedTimer idleClock;
+    idleClock.start();
+    spinUntil([&] { return idleClock.elapsed() > 5000; });
+    std::printf("worst UI delay with nothing running: %lld ms over 5 s\n",
+                static_cast<long long>(idle.stop()));
 
     const JobFigures job = runJob(panel, jobPhoto, work / "window.png");
     std::printf("job %d MP: open %.2f s, pass %.2f s, blend at 80 %.2f s, save %.2f s\n", jobMp, job.open,

@@ -8,6 +8,7 @@
 #include "editor/GridPlacement.h"
 #include "editor/ObjectRemoverPanel.h"
 #include "editor/PreviewCanvas.h"
+#include "editor/StatusColumnWidth.h"
 #include "editor/ThemedWidgets.h"
 #include "ui/CallbackGuard.h"
 
@@ -32,12 +33,12 @@ void ObjectRemoverPanel::_build_object_canvas() {
     placeInGrid(workGrid, workspace_header, 0, 0, padding(28, 0, 16), Sticky::Stretch);
     QGridLayout* headerGrid = plainGrid(workspace_header);
     headerGrid->setColumnStretch(0, 1);
-    headerGrid->setColumnMinimumWidth(1, 650);
     headerGrid->setRowMinimumHeight(0, 42);
 
     workspace_title_label =
         makeLabel(workspace_header, _tr("workspace_title"), "#f4f7fb", themeFont(24, true));
     placeInGrid(headerGrid, workspace_title_label, 0, 0, {}, Sticky::West);
+    new StatusColumnWidth(work, headerGrid, workspace_title_label);
 
     status_area = makeTransparentFrame(workspace_header, "status_area");
     placeInGrid(headerGrid, status_area, 0, 1, padding(24, 12, 0, 0), Sticky::TopStretch);
