@@ -5,14 +5,17 @@ namespace sharpener {
 
 void ObjectRemoverPanel::_on_canvas_press(const CanvasEvent& event) {
     if (_canonical_text(view_mode.get()) != "view_100" || !_preview_image() || !_pan_center) return;
-    _pan_start = std::array<double, 4>{static_cast<double>(event.x), static_cast<double>(event.y),
-                                       _pan_center->first, _pan_center->second};
+    // Pointer positions are device-independent; at 100 % one photo pixel is one device pixel.
+    const double ratio = canvasPixelRatio();
+    _pan_start =
+        std::array<double, 4>{event.x * ratio, event.y * ratio, _pan_center->first, _pan_center->second};
 }
 
 void ObjectRemoverPanel::_on_canvas_drag(const CanvasEvent& event) {
     if (!_pan_start) return;
     const auto& [startX, startY, centreX, centreY] = *_pan_start;
-    _pan_center = std::pair{centreX - (event.x - startX), centreY - (event.y - startY)};
+    const double ratio = canvasPixelRatio();
+    _pan_center = std::pair{centreX - (event.x * ratio - startX), centreY - (event.y * ratio - startY)};
     // At once rather than debounced, so the picture follows the pointer.
     _render_canvas();
 }

@@ -237,7 +237,10 @@ public:
 private:
     void cancelTimer(std::optional<TimerId>& timer) noexcept;
     void drawRenderFailure(int cw, int ch, const std::string& error) noexcept;
-    void drawPreview(const ImagePtr& image, int cw, int ch);
+    // cw x ch device pixels of a canvas whose device pixel ratio is `ratio`.
+    void drawPreview(const ImagePtr& image, int cw, int ch, double ratio);
+    double canvasPixelRatio() const;
+    static int deviceLength(int length, double ratio);
     // The save target in integrated mode, or nothing when the dialog decides.
     std::optional<std::filesystem::path> integratedOutput() const;
     std::optional<std::filesystem::path> askSaveTarget();

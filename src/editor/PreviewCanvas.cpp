@@ -35,7 +35,8 @@ void PreviewCanvas::addText(const QString& text, QPoint centre, const QColor& co
 void PreviewCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), background_);
-    for (const ImageItem& item : images_) painter.drawImage(item.topLeft, item.bitmap);
+    for (const ImageItem& item : images_)
+        painter.drawImage(QPointF(item.topLeft) / item.bitmap.devicePixelRatio(), item.bitmap);
     painter.setRenderHint(QPainter::TextAntialiasing);
     for (const TextItem& item : texts_) {
         painter.setFont(item.font);

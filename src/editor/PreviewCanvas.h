@@ -20,6 +20,8 @@ public:
         QColor colour;
         QFont font;
     };
+    // A bitmap carries its device pixel ratio; its top-left corner is in device pixels, so
+    // that at every scale factor one bitmap pixel lands on one screen pixel.
     struct ImageItem {
         QImage bitmap;
         QPoint topLeft;

@@ -1,6 +1,7 @@
 // The preview canvas: view changes, debounced renders, and drawing the fitted or 100 % picture.
 #include <QLabel>
 #include <QWidget>
+#include <cmath>
 #include <exception>
 
 #include "editor/ActualSizeView.h"
@@ -69,7 +70,10 @@ void ObjectRemoverPanel::_render_canvas() {
                             kHintColour, themeFont(15));
             return;
         }
-        drawPreview(image, cw, ch);
+        // The picture is worked out in device pixels: on a scaled screen the 100 % view is one
+        // photo pixel per screen pixel and the fit view uses the screen's full resolution.
+        const double ratio = canvasPixelRatio();
+        drawPreview(image, deviceLength(cw, ratio), deviceLength(ch, ratio), ratio);
     } catch (const std::exception& e) {
         drawRenderFailure(cw, ch, e.what());
     } catch (...) {
@@ -77,7 +81,16 @@ void ObjectRemoverPanel::_render_canvas() {
     }
 }
 
-void ObjectRemoverPanel::drawPreview(const ImagePtr& image, int cw, int ch) {
+double ObjectRemoverPanel::canvasPixelRatio() const {
+    const double ratio = canvas ? canvas->devicePixelRatioF() : 1.0;
+    return ratio > 0 ? ratio : 1.0;
+}
+
+int ObjectRemoverPanel::deviceLength(int length, double ratio) {
+    return static_cast<int>(std::nearbyint(length * ratio));
+}
+
+void ObjectRemoverPanel::drawPreview(const ImagePtr& image, int cw, int ch, double ratio) {
     QImage bitmap;
     QPoint topLeft;
     if (_canonical_text(view_mode.get()) == "view_100") {
@@ -91,6 +104,7 @@ void ObjectRemoverPanel::drawPreview(const ImagePtr& image, int cw, int ch) {
         bitmap = _fit_bitmaps.fitted(image, placement.width, placement.height);
         topLeft = QPoint(placement.left, placement.top);
     }
+    bitmap.setDevicePixelRatio(ratio);
     _canvas_photo = bitmap;
     canvas->addImage(bitmap, topLeft);
 }
