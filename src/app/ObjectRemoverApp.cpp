@@ -136,6 +136,7 @@ void ObjectRemoverApp::_run_startup_stages() {
         _open_shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
         _open_shortcut->setContext(Qt::ApplicationShortcut);
         QObject::connect(_open_shortcut, &QShortcut::activated, guarded([this] { _open_image(); }));
+        _install_editor_input();
 
         _begin_startup_stage("Bildbereich");
         scheduler().whenIdle([this] { _render_canvas(); });

@@ -4,6 +4,9 @@
 namespace sharpener {
 
 void ObjectRemoverPanel::_on_canvas_press(const CanvasEvent& event) {
+    // Near the comparison's divider a press takes the divider; elsewhere it pans.
+    _dragging_split = grabsDivider(event);
+    if (_dragging_split) return;
     if (_canonical_text(view_mode.get()) != "view_100" || !_preview_image() || !_pan_center) return;
     // Pointer positions are device-independent; at 100 % one photo pixel is one device pixel.
     const double ratio = canvasPixelRatio();
@@ -12,6 +15,10 @@ void ObjectRemoverPanel::_on_canvas_press(const CanvasEvent& event) {
 }
 
 void ObjectRemoverPanel::_on_canvas_drag(const CanvasEvent& event) {
+    if (_dragging_split) {
+        dragDivider(event);
+        return;
+    }
     if (!_pan_start) return;
     const auto& [startX, startY, centreX, centreY] = *_pan_start;
     const double ratio = canvasPixelRatio();
@@ -20,6 +27,9 @@ void ObjectRemoverPanel::_on_canvas_drag(const CanvasEvent& event) {
     _render_canvas();
 }
 
-void ObjectRemoverPanel::_on_canvas_release(const CanvasEvent&) { _pan_start.reset(); }
+void ObjectRemoverPanel::_on_canvas_release(const CanvasEvent&) {
+    _pan_start.reset();
+    _dragging_split = false;
+}
 
 }  // namespace sharpener

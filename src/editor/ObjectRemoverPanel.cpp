@@ -86,10 +86,11 @@ void ObjectRemoverPanel::_build_object_remover_workspace() {
     _build_main_header();
     _build_object_sidebar();
     _build_object_canvas();
+    _apply_shortcut_tooltips();
 }
 
 std::vector<std::string> ObjectRemoverPanel::_preview_values() {
-    return {_tr("preview_original"), _tr("preview_result")};
+    return {_tr("preview_original"), _tr("preview_result"), _tr("preview_compare")};
 }
 
 std::vector<std::string> ObjectRemoverPanel::_view_values() { return {_tr("view_fit"), _tr("view_100")}; }

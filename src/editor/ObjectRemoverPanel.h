@@ -1,6 +1,7 @@
 #pragma once
 #include <QImage>
 #include <QPointer>
+#include <QRect>
 #include <array>
 #include <atomic>
 #include <exception>
@@ -218,6 +219,22 @@ public:
     // Starts `work` on a thread that does not keep the process alive; tests replace it.
     std::function<void(std::function<void()>)> _start_thread;
 
+    // --- Comparison, keys and dropped files ------------------------------------------------------
+    // The preview selector's third choice: original left of a draggable divider, result right.
+    bool _comparing();
+    // Where the divider stands, as a fraction of the picture's width.
+    double _compare_split = 0.5;
+    // The space bar is held: the original is shown until it is released.
+    bool _original_held = false;
+    void _set_original_held(bool held);
+    // Ctrl+S, Escape, F, 1 and the space bar on the root window; dropped photo files.
+    void _install_editor_input();
+    // Whether a drop of these local file names would open a photo now.
+    bool _accepts_dropped_files(const std::vector<std::string>& files) const;
+    void _open_dropped_file(const std::string& file);
+    // The key hints on the controls, in the current language.
+    void _apply_shortcut_tooltips();
+
     // --- Progress display -----------------------------------------------------------------------
     void _set_progress_value(double value);
     void _set_progress_target(double value);
@@ -239,6 +256,11 @@ private:
     void drawRenderFailure(int cw, int ch, const std::string& error) noexcept;
     // cw x ch device pixels of a canvas whose device pixel ratio is `ratio`.
     void drawPreview(const ImagePtr& image, int cw, int ch, double ratio);
+    // The fitted or 100 % bitmap of image and where it lands, in device pixels.
+    QImage pictureBitmap(const ImagePtr& image, int cw, int ch, QPoint& topLeft);
+    void drawComparisonLabels(double ratio);
+    bool grabsDivider(const CanvasEvent& event);
+    void dragDivider(const CanvasEvent& event);
     double canvasPixelRatio() const;
     static int deviceLength(int length, double ratio);
     // The save target in integrated mode, or nothing when the dialog decides.
@@ -255,6 +277,10 @@ private:
 
     std::optional<TimerId> _pump_job;
     std::shared_ptr<OrtEntryPoint> _sharpen_runtime;
+    // The comparison picture on the canvas in device pixels; empty when not comparing.
+    QRect _compare_picture;
+    bool _dragging_split = false;
+    QPointer<QObject> _input_filter;
 };
 
 template <class F, class... Args>

@@ -6,6 +6,7 @@
 
 #include "editor/ActualSizeView.h"
 #include "editor/CanvasBitmap.h"
+#include "editor/ComparisonBitmap.h"
 #include "editor/DarkTheme.h"
 #include "editor/FitView.h"
 #include "editor/ObjectRemoverPanel.h"
@@ -42,7 +43,8 @@ void ObjectRemoverPanel::_schedule_render() {
 
 ImagePtr ObjectRemoverPanel::_preview_image() {
     if (!result_image) return nullptr;
-    if (_canonical_text(tool_mode.get()) == "preview_original" && original_image) return original_image;
+    if ((_original_held || _canonical_text(tool_mode.get()) == "preview_original") && original_image)
+        return original_image;
     return result_image;
 }
 
@@ -90,23 +92,35 @@ int ObjectRemoverPanel::deviceLength(int length, double ratio) {
     return static_cast<int>(std::nearbyint(length * ratio));
 }
 
-void ObjectRemoverPanel::drawPreview(const ImagePtr& image, int cw, int ch, double ratio) {
-    QImage bitmap;
-    QPoint topLeft;
+QImage ObjectRemoverPanel::pictureBitmap(const ImagePtr& image, int cw, int ch, QPoint& topLeft) {
     if (_canonical_text(view_mode.get()) == "view_100") {
         const ActualSizeRegion region = actualSizeRegion(image->width, image->height, cw, ch, _pan_center);
         _pan_center = region.centre;
-        // Only the visible part is converted: a drag re-renders on every mouse move.
-        bitmap = canvasBitmap(*image, region.left, region.top, region.width, region.height);
         topLeft = QPoint(region.canvasX, region.canvasY);
-    } else {
-        const CanvasPlacement placement = fitPlacement(image->width, image->height, cw, ch);
-        bitmap = _fit_bitmaps.fitted(image, placement.width, placement.height);
-        topLeft = QPoint(placement.left, placement.top);
+        // Only the visible part is converted: a drag re-renders on every mouse move.
+        return canvasBitmap(*image, region.left, region.top, region.width, region.height);
     }
+    const CanvasPlacement placement = fitPlacement(image->width, image->height, cw, ch);
+    topLeft = QPoint(placement.left, placement.top);
+    return _fit_bitmaps.fitted(image, placement.width, placement.height);
+}
+
+void ObjectRemoverPanel::drawPreview(const ImagePtr& image, int cw, int ch, double ratio) {
+    QPoint topLeft;
+    QImage bitmap = pictureBitmap(image, cw, ch, topLeft);
+    const bool compare = _comparing() && original_image && original_image != image &&
+                         original_image->width == image->width && original_image->height == image->height;
+    if (compare) {
+        const std::optional<std::pair<double, double>> centre = _pan_center;
+        QPoint sameCorner;
+        bitmap = composeComparison(pictureBitmap(original_image, cw, ch, sameCorner), bitmap, _compare_split);
+        _pan_center = centre;
+    }
+    _compare_picture = compare ? QRect(topLeft, bitmap.size()) : QRect();
     bitmap.setDevicePixelRatio(ratio);
     _canvas_photo = bitmap;
     canvas->addImage(bitmap, topLeft);
+    if (compare) drawComparisonLabels(ratio);
 }
 
 void ObjectRemoverPanel::drawRenderFailure(int cw, int ch, const std::string& error) noexcept {

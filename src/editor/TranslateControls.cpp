@@ -52,11 +52,12 @@ void ObjectRemoverPanel::_translate_object_remover_controls() {
     setWidgetText(save_button, _tr(integrated_mode ? "apply_result" : "save_result"));
     setWidgetText(progress_text_label, _tr("progress"));
     setWidgetText(workspace_title_label, _tr("workspace_title"));
+    _apply_shortcut_tooltips();
 
     // Keys first, from the catalogs just loaded; setting the variables re-selects the same
     // segments without running the selectors' actions, so the view is not reset.
-    const std::string toolKey =
-        selectionKey(_canonical_text(tool_mode.get()), tool_selector, {"preview_original", "preview_result"});
+    const std::string toolKey = selectionKey(_canonical_text(tool_mode.get()), tool_selector,
+                                             {"preview_original", "preview_result", "preview_compare"});
     const std::string viewKey =
         selectionKey(_canonical_text(view_mode.get()), view_selector, {"view_fit", "view_100"});
     if (tool_selector) tool_selector->setValues(_preview_values());

@@ -130,6 +130,7 @@ protected:
                                            "workspace_title",
                                            "preview_original",
                                            "preview_result",
+                                           "preview_compare",
                                            "view_fit",
                                            "view_100",
                                            "no_image_open",

@@ -40,6 +40,9 @@ TEST_F(CatalogTest, ShippedLanguageFileIsCompleteWithTheRightPlaceholders) {
     };
     std::set<std::string> allowedKeys(REQUIRED_LANGUAGE_KEYS.begin(), REQUIRED_LANGUAGE_KEYS.end());
     allowedKeys.insert({"filetype_images", "filetype_all"});
+    // The comparison view and the key hints on the controls.
+    allowedKeys.insert({"preview_compare", "tooltip_cancel", "tooltip_open", "tooltip_preview", "tooltip_save",
+                        "tooltip_view"});
 
     const LanguageCatalogs catalogs = _load_language_catalogs(kShippedFile);
     EXPECT_EQ(_language_validation_message(catalogs), "");

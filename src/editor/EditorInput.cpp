@@ -1,0 +1,154 @@
+// Keys and dropped files: Ctrl+S saves, Escape cancels, F and 1 choose the view, the space bar
+// shows the original while held, and a photo file dropped onto the window opens like one chosen
+// in the open dialog.
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPushButton>
+#include <QShortcut>
+#include <QUrl>
+#include <filesystem>
+
+#include "editor/ObjectRemoverPanel.h"
+#include "editor/SegmentedButton.h"
+#include "storage/PathText.h"
+#include "ui/CallbackGuard.h"
+
+namespace sharpener {
+
+namespace {
+
+std::vector<std::string> localFiles(const QMimeData* data) {
+    std::vector<std::string> files;
+    if (data == nullptr || !data->hasUrls()) return files;
+    for (const QUrl& url : data->urls())
+        files.push_back(url.isLocalFile() ? url.toLocalFile().toStdString() : "");
+    return files;
+}
+
+// Watches the whole application for the space bar (a focused button would take it as a click)
+// and the root window for drags.
+class EditorInputFilter : public QObject {
+public:
+    EditorInputFilter(ObjectRemoverPanel& panel, QWidget* root) : QObject(root), panel_(panel), root_(root) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        bool handled = false;
+        runGuarded([&] { handled = handle(watched, event); });
+        return handled;
+    }
+
+private:
+    bool handle(QObject* watched, QEvent* event) {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease: {
+                auto* key = static_cast<QKeyEvent*>(event);
+                if (key->key() != Qt::Key_Space || key->modifiers() != Qt::NoModifier || !insideRoot(watched))
+                    return false;
+                if (!key->isAutoRepeat()) panel_._set_original_held(event->type() == QEvent::KeyPress);
+                return true;
+            }
+            case QEvent::WindowDeactivate:
+                // A release that happens in another window must not leave the original shown.
+                if (watched == root_) panel_._set_original_held(false);
+                return false;
+            case QEvent::DragEnter:
+            case QEvent::DragMove: {
+                if (watched != root_) return false;
+                auto* drag = static_cast<QDropEvent*>(event);
+                if (panel_._accepts_dropped_files(localFiles(drag->mimeData())))
+                    drag->acceptProposedAction();
+                else
+                    drag->ignore();
+                return true;
+            }
+            case QEvent::Drop: {
+                if (watched != root_) return false;
+                auto* drop = static_cast<QDropEvent*>(event);
+                const std::vector<std::string> files = localFiles(drop->mimeData());
+                if (!panel_._accepts_dropped_files(files)) return true;
+                drop->acceptProposedAction();
+                panel_._open_dropped_file(files.front());
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+
+    bool insideRoot(QObject* watched) const {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        return widget != nullptr && root_ != nullptr && widget->window() == root_;
+    }
+
+    ObjectRemoverPanel& panel_;
+    QPointer<QWidget> root_;
+};
+
+void addShortcut(QWidget* root, const QKeySequence& keys, std::function<void()> action) {
+    auto* shortcut = new QShortcut(keys, root);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, shortcut, guarded(std::move(action)));
+}
+
+}  // namespace
+
+void ObjectRemoverPanel::_install_editor_input() {
+    QWidget* root = _root_window();
+    if (root == nullptr || _input_filter) return;
+    auto* filter = new EditorInputFilter(*this, root);
+    _input_filter = filter;
+    qApp->installEventFilter(filter);
+    root->setAcceptDrops(true);
+
+    addShortcut(root, QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
+        // In integrated mode saving ends the program; only the apply button may do that.
+        if (!integrated_mode && save_button && save_button->isEnabled()) _save_result();
+    });
+    addShortcut(root, QKeySequence(Qt::Key_Escape), [this] { _cancel_sharpen(); });
+    const auto chooseView = [this](const char* key) {
+        if (!view_selector || !view_selector->isEnabled()) return;
+        const std::string value = _tr(key);
+        if (view_mode.get() == value) return;
+        view_mode.set(value);
+        _view_changed(value);
+    };
+    addShortcut(root, QKeySequence(Qt::Key_F), [chooseView] { chooseView("view_fit"); });
+    addShortcut(root, QKeySequence(Qt::Key_1), [chooseView] { chooseView("view_100"); });
+}
+
+bool ObjectRemoverPanel::_accepts_dropped_files(const std::vector<std::string>& files) const {
+    if (files.size() != 1 || files.front().empty()) return false;
+    // Like the open button: not while a job runs or the dialog is up, and not in integrated
+    // mode, where the host chose the photo.
+    if (_processing || _file_dialog_open || integrated_mode || _closing) return false;
+    std::error_code error;
+    return std::filesystem::is_regular_file(pathFromUtf8(files.front()), error);
+}
+
+void ObjectRemoverPanel::_open_dropped_file(const std::string& file) {
+    if (!_accepts_dropped_files({file})) return;
+    _open_image(file);
+}
+
+void ObjectRemoverPanel::_apply_shortcut_tooltips() {
+    const std::pair<QWidget*, const char*> tips[] = {
+        {open_button, "tooltip_open"},   {tool_selector, "tooltip_preview"},
+        {view_selector, "tooltip_view"}, {cancel_button, "tooltip_cancel"},
+        {save_button, "tooltip_save"},
+    };
+    for (const auto& [widget, key] : tips) {
+        if (widget == nullptr) continue;
+        // A language file without the text shows no tooltip rather than its key.
+        const std::string text = _tr(key);
+        widget->setToolTip(text == key ? QString() : QString::fromStdString(text));
+    }
+    // Integrated mode saves through the apply button only.
+    if (integrated_mode && save_button) save_button->setToolTip(QString());
+}
+
+}  // namespace sharpener
