@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "editor/ActualSizeView.h"
-#include "editor/CanvasBitmap.h"
 #include "editor/DarkTheme.h"
+#include "editor/DisplayBitmap.h"
 #include "editor/FitView.h"
 #include "editor/ObjectRemoverPanel.h"
 #include "editor/PendingLayout.h"
@@ -78,17 +78,19 @@ void ObjectRemoverPanel::_render_canvas() {
 }
 
 void ObjectRemoverPanel::drawPreview(const ImagePtr& image, int cw, int ch) {
+    static const std::string kSrgb;
+    const std::string& profile = _photo_info ? _photo_info->iccProfile : kSrgb;
     QImage bitmap;
     QPoint topLeft;
     if (_canonical_text(view_mode.get()) == "view_100") {
         const ActualSizeRegion region = actualSizeRegion(image->width, image->height, cw, ch, _pan_center);
         _pan_center = region.centre;
         // Only the visible part is converted: a drag re-renders on every mouse move.
-        bitmap = canvasBitmap(*image, region.left, region.top, region.width, region.height);
+        bitmap = displayBitmap(*image, profile, region.left, region.top, region.width, region.height);
         topLeft = QPoint(region.canvasX, region.canvasY);
     } else {
         const CanvasPlacement placement = fitPlacement(image->width, image->height, cw, ch);
-        bitmap = _fit_bitmaps.fitted(image, placement.width, placement.height);
+        bitmap = _fit_bitmaps.fitted(image, placement.width, placement.height, profile);
         topLeft = QPoint(placement.left, placement.top);
     }
     _canvas_photo = bitmap;

@@ -39,7 +39,7 @@ TEST_F(CatalogTest, ShippedLanguageFileIsCompleteWithTheRightPlaceholders) {
         {"help_open_failed_message", {"{error}"}},  {"help_target_open_failed_message", {"{target}"}},
     };
     std::set<std::string> allowedKeys(REQUIRED_LANGUAGE_KEYS.begin(), REQUIRED_LANGUAGE_KEYS.end());
-    allowedKeys.insert({"filetype_images", "filetype_all"});
+    allowedKeys.insert({"filetype_images", "filetype_all", "result_saved_flattened"});
 
     const LanguageCatalogs catalogs = _load_language_catalogs(kShippedFile);
     EXPECT_EQ(_language_validation_message(catalogs), "");

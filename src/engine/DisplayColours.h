@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+#include "engine/Image.h"
+
+namespace sharpener {
+
+// The region of image, whose pixels are in the colour space of iccProfile, converted to sRGB for
+// a screen (relative colorimetric). Throws EngineError when the profile cannot be used.
+Image srgbForDisplay(const Image& image, const std::string& iccProfile, int left, int top, int width,
+                     int height);
+
+}  // namespace sharpener
