@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace sharpener {
 
@@ -122,20 +124,41 @@ std::string webpWithoutExif(std::string webp) {
     return webp;
 }
 
-std::string pngWithoutResolution(std::string png) {
-    std::size_t at = kPngSignature;
-    while (at + 12 <= png.size()) {
-        const std::size_t length = bigEndian(png, at, 4);
-        if (length > png.size() - at - 12) break;
-        const std::size_t next = at + 12 + length;
-        if (png.compare(at + 4, 4, "pHYs") == 0) {
-            png.erase(at, next - at);
-            continue;
+std::string pngWithoutResolution(const std::string& png) {
+    std::string out = png;
+    forEachPngChunk(png, [&](const std::string& type, std::size_t start, std::size_t end) {
+        if (type == "pHYs") {
+            out = png.substr(0, start) + png.substr(end);
+            return false;
         }
-        if (png.compare(at + 4, 4, "IDAT") == 0) break;
-        at = next;
+        return type != "IDAT";
+    });
+    return out;
+}
+
+std::string pngWithOneExifBeforeImage(const std::string& png) {
+    std::size_t firstImage = 0;
+    std::string exif;
+    std::vector<std::pair<std::size_t, std::size_t>> cuts;
+    forEachPngChunk(png, [&](const std::string& type, std::size_t start, std::size_t end) {
+        if (type == "IDAT" && firstImage == 0) firstImage = start;
+        if (type == "eXIf") {
+            if (exif.empty()) exif = png.substr(start, end - start);
+            cuts.emplace_back(start, end);
+        }
+        return true;
+    });
+    if (exif.empty() || firstImage == 0) return png;
+    std::string out;
+    std::size_t copied = 0;
+    std::size_t imageAt = firstImage;
+    for (const auto& [start, end] : cuts) {
+        out.append(png, copied, start - copied);
+        copied = end;
+        if (start < firstImage) imageAt -= end - start;
     }
-    return png;
+    out.append(png, copied, std::string::npos);
+    return out.insert(imageAt, exif);
 }
 
 std::string jpegWithJfifInsteadOfExif(const std::string& jpeg, const std::optional<Resolution>& resolution) {

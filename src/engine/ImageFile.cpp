@@ -172,7 +172,10 @@ std::string encode(const Image& image, ImageFormat format, const PhotoInfo& info
     }
     std::string bytes(static_cast<const char*>(buffer), size);
     g_free(buffer);
-    if (format == ImageFormat::Png && !info.resolution) return pngWithoutResolution(std::move(bytes));
+    if (format == ImageFormat::Png) {
+        bytes = pngWithOneExifBeforeImage(bytes);
+        return info.resolution ? bytes : pngWithoutResolution(bytes);
+    }
     if (format == ImageFormat::Jpeg && info.exif.empty())
         return jpegWithJfifInsteadOfExif(bytes, info.resolution);
     if (format == ImageFormat::WebP && info.exif.empty()) return webpWithoutExif(std::move(bytes));

@@ -60,6 +60,33 @@ TEST(EncodedMetadata, DamagedOrForeignDataComesBackUnchanged) {
     EXPECT_EQ(edited.substr(edited.size() - 10), jpegHead.substr(2));
 }
 
+std::string pngChunk(const std::string& type, const std::string& data) {
+    const auto n = static_cast<char>(data.size());
+    return std::string{0, 0, 0, n} + type + data + "CRC!";
+}
+
+TEST(EncodedMetadata, PngKeepsOneExifBeforeTheImageDataAndLosesTheResolution) {
+    const std::string signature("\x89PNG\r\n\x1a\n", 8);
+    const std::string ihdr = pngChunk("IHDR", "0123456789abc"), phys = pngChunk("pHYs", "resolution");
+    const std::string idat1 = pngChunk("IDAT", "pixels"), idat2 = pngChunk("IDAT", "more");
+    const std::string exif = pngChunk("eXIf", "MM*"), text = pngChunk("tEXt", "Comment");
+    const std::string end = pngChunk("IEND", "");
+
+    // As the encoder writes it: the same EXIF before and after the image data.
+    const std::string encoded = signature + ihdr + exif + phys + idat1 + idat2 + exif + text + end;
+    const std::string once = signature + ihdr + phys + exif + idat1 + idat2 + text + end;
+    EXPECT_EQ(pngWithOneExifBeforeImage(encoded), once);
+    EXPECT_EQ(pngWithOneExifBeforeImage(signature + ihdr + idat1 + exif + end),
+              signature + ihdr + exif + idat1 + end);
+    EXPECT_EQ(pngWithoutResolution(once), signature + ihdr + exif + idat1 + idat2 + text + end);
+    // Nothing to move, a pHYs after the image data, a cut chunk: unchanged.
+    const std::string plain = signature + ihdr + idat1 + end;
+    EXPECT_EQ(pngWithOneExifBeforeImage(plain), plain);
+    EXPECT_EQ(pngWithoutResolution(signature + ihdr + idat1 + phys), signature + ihdr + idat1 + phys);
+    const std::string cut = signature + ihdr + idat1 + exif.substr(0, 6);
+    EXPECT_EQ(pngWithOneExifBeforeImage(cut), cut);
+}
+
 TEST(EncodedMetadata, JfifStatesTheResolutionInItsUnit) {
     const std::string jpeg("\xFF\xD8\xFF\xDA\x00\x02", 6);
     struct Case {

@@ -335,6 +335,9 @@ TEST(PhotoFiles, AnOutsideReaderSeesTheCameraDataUprightAndNothingInvented) {
         EXPECT_EQ(camera.value("XMP:Orientation", 1), 1);
         EXPECT_EQ(camera.value("ICC_Profile:ProfileDescription", ""),
                   "Adobe RGB (1998) primaries, test profile");
+        if (i == 1) {
+            EXPECT_FALSE(camera.contains("ExifTool:Warning")) << "PNG metadata after the image data";
+        }
 
         const nlohmann::json& plain = tags[i + 3];
         SCOPED_TRACE(plain.dump(1));
