@@ -1,5 +1,6 @@
 // The 100 % view's cost per render (one per mouse move while panning) with and without a colour
-// profile: the canvas-sized region as a bitmap, plain sRGB against converted from Adobe RGB.
+// profile: the canvas-sized region as a bitmap, plain sRGB against converted from Adobe RGB; and
+// the check at opening that spares photos with an sRGB profile the conversion.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "editor/DisplayBitmap.h"
+#include "engine/DisplayColours.h"
 #include "engine/ImageFile.h"
 
 namespace {
@@ -53,6 +55,13 @@ void region(benchmark::State& state, bool profile) {
 void Srgb(benchmark::State& state) { region(state, false); }
 void AdobeRgb(benchmark::State& state) { region(state, true); }
 
+// Once per opened photo that carries a profile: whether the screen needs a conversion at all.
+void ShowsAsSrgb(benchmark::State& state) {
+    initImageLibrary();
+    for (auto _ : state) benchmark::DoNotOptimize(showsAsSrgb(adobeProfile()));
+}
+
+BENCHMARK(ShowsAsSrgb)->Unit(benchmark::kMillisecond);
 BENCHMARK(Srgb)->Args({1600, 1000})->Args({800, 500})->Unit(benchmark::kMillisecond);
 BENCHMARK(AdobeRgb)->Args({1600, 1000})->Args({800, 500})->Unit(benchmark::kMillisecond);
 

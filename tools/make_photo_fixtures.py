@@ -5,6 +5,7 @@ adobe_rgb.icc            an ICC v2 matrix/TRC profile with the Adobe RGB (1998) 
 adobe_rgb_photo.png      a saturated 48 x 32 picture in that colour space, profile embedded
 adobe_rgb_photo_srgb.png the same picture converted to sRGB by LittleCMS through Pillow's ImageCms
                          (relative colorimetric), the reference a colour-managed viewer shows
+srgb.icc                 LittleCMS' sRGB profile, as many cameras embed one
 blocks_palette_alpha.png the 3 x 2 colour blocks as a palette PNG: block 2 half, block 3 fully
                          transparent
 blocks_two_frames.gif    the blocks with block 3 transparent, then a black second frame
@@ -117,6 +118,7 @@ def main():
                                      renderingIntent=ImageCms.Intent.RELATIVE_COLORIMETRIC,
                                      outputMode="RGB")
     srgb.save(OUT / "adobe_rgb_photo_srgb.png")
+    (OUT / "srgb.icc").write_bytes(ImageCms.ImageCmsProfile(ImageCms.createProfile("sRGB")).tobytes())
     write_block_files()
 
 

@@ -89,6 +89,8 @@ public:
     // What the opened photo carries beside its pixels (profile, metadata, transparency), for the
     // preview's colours and the saved file.
     std::shared_ptr<const PhotoInfo> _photo_info;
+    // The photo's profile when the screen needs its colours converted; empty for sRGB.
+    std::string _display_profile;
     TextVariable tool_mode;
     TextVariable view_mode;
     DoubleVariable strength_var;

@@ -8,6 +8,7 @@
 #include "editor/PendingLayout.h"
 #include "editor/PreviewCanvas.h"
 #include "editor/SupportedFilePatterns.h"
+#include "engine/DisplayColours.h"
 #include "engine/ImageFile.h"
 #include "errors/ExceptionMessage.h"
 #include "errors/LargeImageConfirmation.h"
@@ -69,11 +70,13 @@ void ObjectRemoverPanel::_open_image(const std::string& filename) {
 
     ImagePtr decoded;
     std::shared_ptr<const PhotoInfo> info;
+    std::string displayProfile;
     try {
         const ImageFile file(pathFromUtf8(chosen));
         if (!_krv_confirm_large_image(_root_window(), file.width(), file.height())) return;
         Photo photo = file.decodePhoto();
         decoded = std::make_shared<const Image>(std::move(photo.pixels));
+        if (!showsAsSrgb(photo.info.iccProfile)) displayProfile = photo.info.iccProfile;
         info = std::make_shared<const PhotoInfo>(std::move(photo.info));
     } catch (...) {
         toolkit().showError(_root_window(), _tr("image_open_failed_title"),
@@ -89,6 +92,7 @@ void ObjectRemoverPanel::_open_image(const std::string& filename) {
     original_image = decoded;
     result_image = decoded;
     _photo_info = info;
+    _display_profile = displayProfile;
     _sharpened.reset();
     _sharp_base.reset();
     _pan_center.reset();

@@ -78,19 +78,18 @@ void ObjectRemoverPanel::_render_canvas() {
 }
 
 void ObjectRemoverPanel::drawPreview(const ImagePtr& image, int cw, int ch) {
-    static const std::string kSrgb;
-    const std::string& profile = _photo_info ? _photo_info->iccProfile : kSrgb;
     QImage bitmap;
     QPoint topLeft;
     if (_canonical_text(view_mode.get()) == "view_100") {
         const ActualSizeRegion region = actualSizeRegion(image->width, image->height, cw, ch, _pan_center);
         _pan_center = region.centre;
         // Only the visible part is converted: a drag re-renders on every mouse move.
-        bitmap = displayBitmap(*image, profile, region.left, region.top, region.width, region.height);
+        bitmap =
+            displayBitmap(*image, _display_profile, region.left, region.top, region.width, region.height);
         topLeft = QPoint(region.canvasX, region.canvasY);
     } else {
         const CanvasPlacement placement = fitPlacement(image->width, image->height, cw, ch);
-        bitmap = _fit_bitmaps.fitted(image, placement.width, placement.height, profile);
+        bitmap = _fit_bitmaps.fitted(image, placement.width, placement.height, _display_profile);
         topLeft = QPoint(placement.left, placement.top);
     }
     _canvas_photo = bitmap;

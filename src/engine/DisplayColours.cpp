@@ -1,5 +1,6 @@
 #include "engine/DisplayColours.h"
 
+#include <cstdlib>
 #include <vips/vips8>
 
 #include "engine/EngineError.h"
@@ -35,6 +36,23 @@ Image srgbForDisplay(const Image& image, const std::string& iccProfile, int left
         vips_error_clear();
         throw EngineError("The colour profile cannot be shown: " + reason);
     }
+}
+
+bool showsAsSrgb(const std::string& iccProfile) {
+    if (iccProfile.empty()) return true;
+    constexpr int kLevels = 16;  // 0, 17, ..., 255 per channel
+    Image grid(kLevels * kLevels, kLevels);
+    for (int i = 0; i < kLevels * kLevels * kLevels; ++i) {
+        std::uint8_t* p = grid.rgb.data() + 3 * static_cast<std::size_t>(i);
+        p[0] = static_cast<std::uint8_t>(17 * (i % kLevels));
+        p[1] = static_cast<std::uint8_t>(17 * (i / kLevels % kLevels));
+        p[2] = static_cast<std::uint8_t>(17 * (i / (kLevels * kLevels)));
+    }
+    const Image shown = srgbForDisplay(grid, iccProfile, 0, 0, grid.width, grid.height);
+    for (std::size_t i = 0; i < grid.rgb.size(); ++i) {
+        if (std::abs(int(shown.rgb[i]) - int(grid.rgb[i])) > 1) return false;
+    }
+    return true;
 }
 
 }  // namespace sharpener

@@ -10,4 +10,9 @@ namespace sharpener {
 Image srgbForDisplay(const Image& image, const std::string& iccProfile, int left, int top, int width,
                      int height);
 
+// Whether pixels in the colour space of iccProfile look on an sRGB screen as they stand (within one
+// level over a grid of the colour cube), so showing them needs no conversion. An empty profile
+// is sRGB.
+bool showsAsSrgb(const std::string& iccProfile);
+
 }  // namespace sharpener

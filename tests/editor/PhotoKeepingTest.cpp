@@ -76,6 +76,18 @@ TEST_F(PhotoKeeping, PreviewShowsTheProfilesColoursAndTheFileKeepsTheProfile) {
     EXPECT_EQ(saved.info.iccProfile, panel->_photo_info->iccProfile);
 }
 
+TEST_F(PhotoKeeping, AnSrgbProfileIsShownAsItStandsAndKept) {
+    build();
+    PhotoInfo info;
+    info.iccProfile = readBytes(kFixtures / "srgb.icc");
+    saveImageFile(patternImage(40, 30), path("srgb.png"), ImageFormat::Png, info);
+    panel->_open_image(path("srgb.png").string());
+    EXPECT_EQ(panel->_display_profile, "");
+    EXPECT_EQ(panel->_photo_info->iccProfile, info.iccProfile);
+    panel->_open_image((kFixtures / "adobe_rgb_photo.png").string());
+    EXPECT_EQ(panel->_display_profile, readBytes(kFixtures / "adobe_rgb.icc"));
+}
+
 TEST_F(PhotoKeeping, BmpOpensFromTheDialog) {
     build();
     openFromDialog((kFixtures / "blocks.bmp").string());

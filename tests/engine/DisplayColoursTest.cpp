@@ -66,6 +66,12 @@ TEST(DisplayColours, SavedResultShowsTheColoursOfTheInput) {
     }
 }
 
+TEST(DisplayColours, AnSrgbProfileNeedsNoConversion) {
+    EXPECT_TRUE(showsAsSrgb(""));
+    EXPECT_TRUE(showsAsSrgb(test::readFile(kFixtures / "srgb.icc")));
+    EXPECT_FALSE(showsAsSrgb(test::readFile(kFixtures / "adobe_rgb.icc")));
+}
+
 TEST(DisplayColours, BadRegionIsAnErrorAndABrokenProfileStillShowsThePicture) {
     const Image image(4, 4);
     const std::string profile = test::readFile(kFixtures / "adobe_rgb.icc");
