@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <vips/vips8>
 
+#include "engine/EngineError.h"
 #include "engine/ImageFile.h"
 #include "engine/PhotoFixtures.h"
 
@@ -281,6 +283,23 @@ TEST(PhotoFiles, WhatGoesInComesOutTheSameWay) {
             if (want.dpi > 0 && output.format != ImageFormat::WebP) {
                 EXPECT_NEAR(raw.xres() * 25.4, want.dpi, 0.05);
             }
+        }
+    }
+}
+
+TEST(PhotoFiles, DamagedBmpIsAnErrorNamingTheFile) {
+    TempFolder folder;
+    const std::string bmp = test::readFile(kFixtures / "blocks.bmp");
+    for (const auto& [name, bytes] : {std::pair{"cut.bmp", bmp.substr(0, bmp.size() / 2)},
+                                      std::pair{"header_only.bmp", bmp.substr(0, 40)},
+                                      std::pair{"noise.bmp", std::string("BM") + std::string(300, '\x5A')}}) {
+        SCOPED_TRACE(name);
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+        try {
+            ImageFile(folder / name).decodePhoto();
+            ADD_FAILURE() << "expected an error";
+        } catch (const EngineError& e) {
+            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
         }
     }
 }
