@@ -246,9 +246,10 @@ void loadHeader(const std::filesystem::path& file, ImageFile::Handle& handle) {
     handle.bytes = std::move(bytes);
 }
 
-// The PNG and JPEG loaders give 72 dpi to a file that states none. A JPEG states one in its JFIF
-// header or EXIF, which also name the unit; a PNG in a pHYs chunk.
+// The PNG and JPEG loaders give 72 dpi to a file that states none. EXIF states one in any file, a
+// JPEG also in its JFIF header (both name the unit), a PNG in a pHYs chunk.
 bool statesResolution(const VImage& image, const std::filesystem::path& file) {
+    if (image.get_typeof("exif-ifd0-XResolution")) return true;
     const std::string loader = image.get_typeof(VIPS_META_LOADER) ? image.get_string(VIPS_META_LOADER) : "";
     if (loader.starts_with("jpeg")) return image.get_typeof(VIPS_META_RESOLUTION_UNIT) != 0;
     if (!loader.starts_with("png")) return true;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vips/vips8>
 
+#include "engine/EncodedMetadata.h"
 #include "engine/EngineError.h"
 #include "engine/ImageFile.h"
 #include "engine/PhotoFixtures.h"
@@ -131,6 +132,14 @@ std::vector<Source> sources() {
                         },
                         {.pixels = uprightImage(blocks, orientation), .exif = true, .dpi = 300}});
     }
+    // Only the EXIF states the resolution.
+    list.push_back({"exif_dpi_only.png",
+                    [=](const fs::path& f) {
+                        writeWithVips(f, {.rgb = blocks}, {.exif = test::exifBlock(1, false)}, png());
+                        const std::string bytes = pngWithoutResolution(test::readFile(f));
+                        std::ofstream(f, std::ios::binary | std::ios::trunc) << bytes;
+                    },
+                    {.pixels = blocks, .exif = true, .dpi = 300}});
     list.push_back({"adobe_rgb.png",
                     [=](const fs::path& f) { writeWithVips(f, {.rgb = blocks}, {.icc = adobe}, png()); },
                     {.pixels = blocks, .icc = adobe}});
