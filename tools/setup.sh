@@ -15,7 +15,7 @@ APT_PACKAGES=(build-essential cmake pkg-config git
   python3-pil python3-numpy python3-onnx
   python3-skimage python3-torch plasma-workspace-wallpapers
   xvfb xauth imagemagick xdotool openbox bc
-  fonts-dejavu-core)
+  fonts-dejavu-core libimage-exiftool-perl)
 
 missing=()
 for p in "${APT_PACKAGES[@]}"; do

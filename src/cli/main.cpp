@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "cli/CliOptions.h"
@@ -44,7 +45,8 @@ int run(const CliOptions& options) {
 
     ImageFile file(options.input);
     std::cerr << "Input: " << file.width() << " x " << file.height() << " pixels\n";
-    auto photo = std::make_shared<const Image>(file.decodeRgb());
+    Photo decoded = file.decodePhoto();
+    auto photo = std::make_shared<const Image>(std::move(decoded.pixels));
 
     std::string error;
     auto ort = OrtRuntime::loadBesideExecutable(&error);
@@ -63,7 +65,11 @@ int run(const CliOptions& options) {
 
     const StrengthParameters strength = strengthParameters(options.strength);
     const ImagePtr result = mixStrength(photo, sharpened, strength.amount, strength.extra);
-    saveImageFile(*result, options.output, imageFormatForPath(options.output));
+    const ImageFormat format = imageFormatForPath(options.output);
+    saveImageFile(*result, options.output, format, decoded.info);
+    if (flattensTransparency(decoded.info, format)) {
+        std::cerr << "JPEG has no transparency: transparent areas were filled with white.\n";
+    }
     std::cerr << "Saved " << options.output.string() << " (" << result->width << " x " << result->height
               << ", strength " << options.strength << ")\n";
     return 0;

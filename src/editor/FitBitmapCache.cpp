@@ -1,11 +1,11 @@
 #include "editor/FitBitmapCache.h"
 
-#include "editor/CanvasBitmap.h"
+#include "editor/DisplayBitmap.h"
 #include "editor/FitView.h"
 
 namespace sharpener {
 
-QImage FitBitmapCache::fitted(const ImagePtr& image, int width, int height) {
+QImage FitBitmapCache::fitted(const ImagePtr& image, int width, int height, const std::string& iccProfile) {
     std::erase_if(entries_, [](const Entry& entry) { return entry.image.expired(); });
     for (const Entry& entry : entries_) {
         // A live weak pointer to the same object is the same, unchanged image.
@@ -14,8 +14,8 @@ QImage FitBitmapCache::fitted(const ImagePtr& image, int width, int height) {
     }
     // At 1:1 the filter would only copy the pixels.
     QImage bitmap = width == image->width && height == image->height
-                        ? canvasBitmap(*image)
-                        : canvasBitmap(fitResize(*image, width, height));
+                        ? displayBitmap(*image, iccProfile)
+                        : displayBitmap(fitResize(*image, width, height), iccProfile);
     entries_.push_back({image, width, height, bitmap});
     while (entries_.size() > kCapacity) entries_.pop_front();
     return bitmap;

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <deque>
 #include <memory>
+#include <string>
 
 #include "engine/Image.h"
 
@@ -9,11 +10,14 @@ namespace sharpener {
 
 // The last fitted bitmaps, so that repeated renders of the same image at the same size (view
 // toggles, language switches, a resize that ends where it began) skip the Lanczos pass.
-// Holds the images weakly: a replaced photo or result is not kept alive by the cache.
+// The colour conversion runs on the small fitted picture. Cleared when a photo opens, so the
+// profile of one photo never serves another. Holds the images weakly: a replaced photo or result is not kept
+// alive by the cache.
 class FitBitmapCache {
 public:
-    // The fitted bitmap of image at width x height, computed when not held.
-    QImage fitted(const ImagePtr& image, int width, int height);
+    // The fitted bitmap of image at width x height, in the screen's colours (iccProfile is the
+    // image's colour space), computed when not held.
+    QImage fitted(const ImagePtr& image, int width, int height, const std::string& iccProfile);
     void clear() { entries_.clear(); }
 
 private:

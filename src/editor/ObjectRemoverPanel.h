@@ -22,6 +22,7 @@
 #include "editor/SliderEntry.h"
 #include "editor/UiWorkQueue.h"
 #include "engine/Image.h"
+#include "engine/PhotoInfo.h"
 #include "i18n/LanguageHost.h"
 #include "i18n/Placeholders.h"
 #include "ui/Scheduler.h"
@@ -86,6 +87,11 @@ public:
     ImagePtr original_image;
     ImagePtr result_image;
     std::string source_path;  // empty: no photo
+    // What the opened photo carries beside its pixels (profile, metadata, transparency), for the
+    // preview's colours and the saved file.
+    std::shared_ptr<const PhotoInfo> _photo_info;
+    // The photo's profile when the screen needs its colours converted; empty for sRGB.
+    std::string _display_profile;
     TextVariable tool_mode;
     TextVariable view_mode;
     DoubleVariable strength_var;

@@ -8,6 +8,7 @@
 #include "editor/PendingLayout.h"
 #include "editor/PreviewCanvas.h"
 #include "editor/SupportedFilePatterns.h"
+#include "engine/DisplayColours.h"
 #include "engine/ImageFile.h"
 #include "errors/ExceptionMessage.h"
 #include "errors/LargeImageConfirmation.h"
@@ -68,10 +69,15 @@ void ObjectRemoverPanel::_open_image(const std::string& filename) {
     if (dialogError || chosen.empty()) return;
 
     ImagePtr decoded;
+    std::shared_ptr<const PhotoInfo> info;
+    std::string displayProfile;
     try {
         const ImageFile file(pathFromUtf8(chosen));
         if (!_krv_confirm_large_image(_root_window(), file.width(), file.height())) return;
-        decoded = std::make_shared<const Image>(file.decodeRgb());
+        Photo photo = file.decodePhoto();
+        decoded = std::make_shared<const Image>(std::move(photo.pixels));
+        if (!showsAsSrgb(photo.info.iccProfile)) displayProfile = photo.info.iccProfile;
+        info = std::make_shared<const PhotoInfo>(std::move(photo.info));
     } catch (...) {
         toolkit().showError(_root_window(), _tr("image_open_failed_title"),
                             fill_placeholders(_tr("image_open_failed_message"),
@@ -85,6 +91,8 @@ void ObjectRemoverPanel::_open_image(const std::string& filename) {
     // Images are never modified once stored, so photo and result can share the pixels.
     original_image = decoded;
     result_image = decoded;
+    _photo_info = info;
+    _display_profile = displayProfile;
     _sharpened.reset();
     _sharp_base.reset();
     _pan_center.reset();

@@ -5,9 +5,9 @@
 #include <exception>
 
 #include "editor/ActualSizeView.h"
-#include "editor/CanvasBitmap.h"
 #include "editor/ComparisonBitmap.h"
 #include "editor/DarkTheme.h"
+#include "editor/DisplayBitmap.h"
 #include "editor/FitView.h"
 #include "editor/ObjectRemoverPanel.h"
 #include "editor/PendingLayout.h"
@@ -98,11 +98,11 @@ QImage ObjectRemoverPanel::pictureBitmap(const ImagePtr& image, int cw, int ch, 
         _pan_center = region.centre;
         topLeft = QPoint(region.canvasX, region.canvasY);
         // Only the visible part is converted: a drag re-renders on every mouse move.
-        return canvasBitmap(*image, region.left, region.top, region.width, region.height);
+        return displayBitmap(*image, _display_profile, region.left, region.top, region.width, region.height);
     }
     const CanvasPlacement placement = fitPlacement(image->width, image->height, cw, ch);
     topLeft = QPoint(placement.left, placement.top);
-    return _fit_bitmaps.fitted(image, placement.width, placement.height);
+    return _fit_bitmaps.fitted(image, placement.width, placement.height, _display_profile);
 }
 
 void ObjectRemoverPanel::drawPreview(const ImagePtr& image, int cw, int ch, double ratio) {

@@ -113,17 +113,23 @@ void ObjectRemoverPanel::_save_result() {
         target = *chosen;
     }
 
+    static const PhotoInfo kNoInfo;
+    const PhotoInfo& info = _photo_info ? *_photo_info : kNoInfo;
+    const ImageFormat format = output ? ImageFormat::Png : imageFormatForPath(target);
     try {
         // Written to a temporary file beside the target and renamed, so neither the photo nor
         // an existing target is ever left half-written.
-        saveImageFile(*image, target, output ? ImageFormat::Png : imageFormatForPath(target));
+        saveImageFile(*image, target, format, info);
     } catch (const std::exception& e) {
         toolkit().showError(_root_window(), _tr("save_failed_title"),
                             fill_placeholders(_tr("save_failed_message"), {{"error", e.what()}}));
         return;
     }
 
-    if (status_label) setWidgetText(status_label, _tr("result_saved"));
+    if (status_label) {
+        setWidgetText(status_label,
+                      _tr(flattensTransparency(info, format) ? "result_saved_flattened" : "result_saved"));
+    }
     if (output) scheduler().whenIdle([this] { _close_application(); });
 }
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <new>
 #include <random>
@@ -11,7 +12,9 @@
 #include <system_error>
 #include <vips/vips8>
 
+#include "engine/EncodedMetadata.h"
 #include "engine/EngineError.h"
+#include "engine/VipsPhotoInfo.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -124,30 +127,58 @@ const char* formatName(ImageFormat format) {
     return "PNG";
 }
 
-// Encodes into memory first, so nothing reaches the disk unless encoding succeeded.
-std::string encode(const Image& image, ImageFormat format) {
+// Without a stated resolution, EXIF gets its own default of 72 dpi instead of the library's
+// 25.4; the other places that would hold it are removed after encoding.
+constexpr double kExifDefaultPixelsPerMm = 72.0 / 25.4;
+
+// The colour of the photo with its alpha plane, or opaque alpha; JPEG gets the colour flattened
+// onto white.
+VImage exportImage(const Image& image, ImageFormat format, const PhotoInfo& info) {
     VImage rgb = VImage::new_from_memory(const_cast<std::uint8_t*>(image.rgb.data()), image.rgb.size(),
                                          image.width, image.height, 3, VIPS_FORMAT_UCHAR)
-                     .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+                     .copy(VImage::option()
+                               ->set("interpretation", VIPS_INTERPRETATION_sRGB)
+                               ->set("xres", kExifDefaultPixelsPerMm)
+                               ->set("yres", kExifDefaultPixelsPerMm));
+    if (info.alpha.empty()) {
+        return format == ImageFormat::Jpeg ? rgb : rgb.bandjoin_const({255.0});
+    }
+    const VImage alpha =
+        VImage::new_from_memory(const_cast<std::uint8_t*>(info.alpha.data()), info.alpha.size(), image.width,
+                                image.height, 1, VIPS_FORMAT_UCHAR);
+    const VImage rgba = rgb.bandjoin(alpha);
+    if (format != ImageFormat::Jpeg) return rgba;
+    return rgba.flatten(VImage::option()->set("background", std::vector<double>{255.0, 255.0, 255.0}))
+        .cast(VIPS_FORMAT_UCHAR);
+}
+
+// Encodes into memory first, so nothing reaches the disk unless encoding succeeded.
+std::string encode(const Image& image, ImageFormat format, const PhotoInfo& info) {
+    const VImage out = withPhotoInfo(exportImage(image, format, info), info);
     void* buffer = nullptr;
     std::size_t size = 0;
     switch (format) {
         case ImageFormat::Jpeg:
-            rgb.write_to_buffer(
+            out.write_to_buffer(
                 ".jpg", &buffer, &size,
                 VImage::option()->set("Q", 95)->set("subsample_mode", VIPS_FOREIGN_SUBSAMPLE_OFF));
             break;
         case ImageFormat::WebP:
-            rgb.bandjoin_const({255.0}).write_to_buffer(".webp", &buffer, &size,
-                                                        VImage::option()->set("Q", 95));
+            out.write_to_buffer(".webp", &buffer, &size, VImage::option()->set("Q", 95));
             break;
         case ImageFormat::Png:
-            rgb.bandjoin_const({255.0}).write_to_buffer(".png", &buffer, &size,
-                                                        VImage::option()->set("compression", 6));
+            out.write_to_buffer(".png", &buffer, &size, VImage::option()->set("compression", 6));
             break;
     }
     std::string bytes(static_cast<const char*>(buffer), size);
     g_free(buffer);
+    if (format == ImageFormat::Png) {
+        bytes = pngWithOneExifBeforeImage(bytes);
+        return info.resolution ? bytes : pngWithoutResolution(bytes);
+    }
+    if (format == ImageFormat::Jpeg && info.exif.empty())
+        return jpegWithJfifInsteadOfExif(bytes, info.resolution);
+    if (format == ImageFormat::WebP && info.exif.empty()) return webpWithoutExif(std::move(bytes));
     return bytes;
 }
 
@@ -175,19 +206,76 @@ VImage toRgb8(VImage image) {
 }  // namespace
 
 struct ImageFile::Handle {
+    // The file's bytes when its loader reads only from memory; outlives the image made from it.
+    std::shared_ptr<const std::string> bytes;
     VImage image;
     bool decoded = false;
 };
 
 namespace {
 
+// Only BMP reads through ImageMagick, whose many other formats the program never offers.
+bool startsAsBmp(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char magic[2] = {};
+    return in.read(magic, 2) && magic[0] == 'B' && magic[1] == 'M';
+}
+
+std::shared_ptr<const std::string> wholeFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    auto bytes =
+        std::make_shared<std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) throw EngineError("Cannot read image file " + quoted(file) + ".");
+    return bytes;
+}
+
 // Sequential access streams the pixels once; a second decode needs a fresh load. The file goes
-// through a source so that a name such as "x.png[shrink=8]" is never read as load options.
-VImage loadHeader(const std::filesystem::path& file) {
+// through a source so that a name such as "x.png[shrink=8]" is never read as load options; BMP,
+// whose loader has no source form, through memory.
+void loadHeader(const std::filesystem::path& file, ImageFile::Handle& handle) {
+    auto* options =
+        VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
     vips::VSource source = vips::VSource::new_from_file(utf8(file).c_str());
-    return VImage::new_from_source(
-        source, "",
-        VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
+    if (vips_foreign_find_load_source(source.get_source()) != nullptr || !startsAsBmp(file)) {
+        handle.image = VImage::new_from_source(source, "", options);
+        return;
+    }
+    vips_error_clear();
+    auto bytes = wholeFile(file);
+    handle.image = VImage::new_from_buffer(*bytes, "", options);
+    handle.bytes = std::move(bytes);
+}
+
+// The PNG and JPEG loaders give 72 dpi to a file that states none. EXIF states one in any file, a
+// JPEG also in its JFIF header (both name the unit), a PNG in a pHYs chunk.
+bool statesResolution(const VImage& image, const std::filesystem::path& file) {
+    if (image.get_typeof("exif-ifd0-XResolution")) return true;
+    const std::string loader = image.get_typeof(VIPS_META_LOADER) ? image.get_string(VIPS_META_LOADER) : "";
+    if (loader.starts_with("jpeg")) return image.get_typeof(VIPS_META_RESOLUTION_UNIT) != 0;
+    if (!loader.starts_with("png")) return true;
+    constexpr std::size_t kHead = 1 << 20;  // chunks before the image data are small
+    std::ifstream in(file, std::ios::binary);
+    std::string head(kHead, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return pngStatesResolution(head);
+}
+
+void writeBands(const VImage& image, int first, int count, std::uint8_t* target) {
+    VImage memory =
+        VImage::new_from_memory(target, static_cast<std::size_t>(image.width()) * image.height() * count,
+                                image.width(), image.height(), count, VIPS_FORMAT_UCHAR);
+    image.extract_band(first, VImage::option()->set("n", count)).write(memory);
+}
+
+// The alpha band scaled to 8 bits, whatever the sample format.
+VImage alpha8(const VImage& image) {
+    const VImage alpha = image.extract_band(image.bands() - 1);
+    const VipsInterpretation kind = image.interpretation();
+    const double max = kind == VIPS_INTERPRETATION_RGB16 || kind == VIPS_INTERPRETATION_GREY16 ? 65535.0
+                       : kind == VIPS_INTERPRETATION_scRGB                                     ? 1.0
+                                                                                               : 255.0;
+    return (max == 255.0 ? alpha : alpha * (255.0 / max)).cast(VIPS_FORMAT_UCHAR);
 }
 
 }  // namespace
@@ -210,7 +298,7 @@ ImageFile::ImageFile(const std::filesystem::path& file) : _file(file) {
     checkReadable(file);
     try {
         auto handle = std::make_unique<Handle>();
-        handle->image = loadHeader(file);
+        loadHeader(file, *handle);
         if (handle->image.width() <= 0 || handle->image.height() <= 0) {
             throw EngineError("Cannot read image file " + quoted(file) + ": it has no pixels.");
         }
@@ -222,10 +310,16 @@ ImageFile::ImageFile(const std::filesystem::path& file) : _file(file) {
 
 ImageFile::~ImageFile() = default;
 
-int ImageFile::width() const { return _handle->image.width(); }
-int ImageFile::height() const { return _handle->image.height(); }
+int ImageFile::width() const {
+    return swapsAxes(orientationOf(_handle->image)) ? _handle->image.height() : _handle->image.width();
+}
+int ImageFile::height() const {
+    return swapsAxes(orientationOf(_handle->image)) ? _handle->image.width() : _handle->image.height();
+}
 
-Image ImageFile::decodeRgb() const {
+Image ImageFile::decodeRgb() const { return decodePhoto().pixels; }
+
+Photo ImageFile::decodePhoto() const {
     const std::int64_t w = width();
     const std::int64_t h = height();
     if (w * h > kMaxDecodePixels) {
@@ -235,15 +329,34 @@ Image ImageFile::decodeRgb() const {
                           " was not decoded.");
     }
     try {
-        if (_handle->decoded) _handle->image = loadHeader(_file);
+        if (_handle->decoded) loadHeader(_file, *_handle);
         _handle->decoded = true;
-        const VImage rgb = toRgb8(_handle->image);
-        Image result(rgb.width(), rgb.height());
-        // Decode straight into the result's buffer.
-        VImage target = VImage::new_from_memory(result.rgb.data(), result.rgb.size(), result.width,
-                                                result.height, 3, VIPS_FORMAT_UCHAR);
-        rgb.write(target);
-        return result;
+        const VImage& source = _handle->image;
+        Photo photo;
+        photo.info = photoInfoOf(source);
+        if (!statesResolution(source, _file)) photo.info.resolution.reset();
+        const int orientation = orientationOf(source);
+        const bool transparent = source.has_alpha();
+        VImage pixels = toRgb8(source);
+        if (transparent) pixels = pixels.bandjoin(alpha8(source));
+        // Turning and splitting the bands read the pixels more than once; a streamed file
+        // gives them once.
+        if (transparent || orientation != 1) pixels = pixels.copy_memory();
+        if (orientation != 1) {
+            pixels.set(VIPS_META_ORIENTATION, orientation);
+            pixels = pixels.autorot();
+        }
+        photo.pixels = Image(pixels.width(), pixels.height());
+        // Decode straight into the result's buffers.
+        writeBands(pixels, 0, 3, photo.pixels.rgb.data());
+        if (transparent) {
+            photo.info.alpha.resize(static_cast<std::size_t>(pixels.width()) * pixels.height());
+            writeBands(pixels, 3, 1, photo.info.alpha.data());
+            const bool opaque = std::all_of(photo.info.alpha.begin(), photo.info.alpha.end(),
+                                            [](std::uint8_t a) { return a == 255; });
+            if (opaque) photo.info.alpha = {};
+        }
+        return photo;
     } catch (const VError& e) {
         throw EngineError("Cannot decode image file " + quoted(_file) + ": " + vipsReason(e));
     } catch (const std::bad_alloc&) {
@@ -261,17 +374,25 @@ ImageFormat imageFormatForPath(const std::filesystem::path& file) {
     return ImageFormat::Png;
 }
 
-void saveImageFile(const Image& image, const std::filesystem::path& target, ImageFormat format) {
+bool flattensTransparency(const PhotoInfo& info, ImageFormat format) {
+    return format == ImageFormat::Jpeg && !info.alpha.empty();
+}
+
+void saveImageFile(const Image& image, const std::filesystem::path& target, ImageFormat format,
+                   const PhotoInfo& info) {
     const std::string where = "Cannot save image to " + quoted(target) + ": ";
     if (image.empty() || image.rgb.size() != static_cast<std::size_t>(image.width) * image.height * 3) {
         throw EngineError(where + "there is no image to save.");
+    }
+    if (!info.alpha.empty() && info.alpha.size() != static_cast<std::size_t>(image.width) * image.height) {
+        throw EngineError(where + "its transparency belongs to a picture of another size.");
     }
     if (target.filename().empty()) throw EngineError(where + "no file name given.");
     initImageLibrary();
 
     std::string bytes;
     try {
-        bytes = encode(image, format);
+        bytes = encode(image, format, info);
     } catch (const VError& e) {
         throw EngineError(where + formatName(format) + " encoding failed: " + vipsReason(e, "unknown error"));
     } catch (const std::bad_alloc&) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/Image.h"
+#include "engine/PhotoInfo.h"
 
 namespace sharpener {
 
@@ -22,14 +23,20 @@ public:
     ImageFile(const ImageFile&) = delete;
     ImageFile& operator=(const ImageFile&) = delete;
 
+    // The size of the upright photo.
     int width() const;
     int height() const;
 
-    // 8-bit RGB: alpha dropped; grey, palette, 16-bit, CMYK and other colour spaces converted.
+    // Upright 8-bit RGB in the photo's own colour space (grey, palette and 16-bit expanded or
+    // reduced; CMYK and other colour spaces converted to sRGB), with the alpha plane, profile,
+    // EXIF, XMP and resolution beside it.
+    Photo decodePhoto() const;
+    // The pixels alone.
     Image decodeRgb() const;
 
-private:
     struct Handle;
+
+private:
     std::unique_ptr<Handle> _handle;
     std::filesystem::path _file;
 };
@@ -37,11 +44,16 @@ private:
 // PNG unless the extension (any case) is .jpg, .jpeg or .webp.
 ImageFormat imageFormatForPath(const std::filesystem::path& file);
 
-// PNG: RGBA with opaque alpha; JPEG: RGB, quality 95, no chroma subsampling; WebP: RGBA,
-// quality 95. Missing parent folders are created. The data goes to a temporary file beside
-// the target that replaces it only when complete, so a failure leaves any existing target as
-// it was.
-void saveImageFile(const Image& image, const std::filesystem::path& target, ImageFormat format);
+// PNG: RGBA; JPEG: RGB, quality 95, no chroma subsampling; WebP: RGBA, quality 95. The alpha
+// plane of info, or opaque alpha; JPEG flattens it onto white. The profile, EXIF (orientation 1,
+// no thumbnail), XMP and resolution of info are written where the format holds them, nothing
+// else. Missing parent folders are created. The data goes to a temporary file beside the target
+// that replaces it only when complete, so a failure leaves any existing target as it was.
+void saveImageFile(const Image& image, const std::filesystem::path& target, ImageFormat format,
+                   const PhotoInfo& info = {});
+
+// Whether saving in format loses the photo's transparency (JPEG flattens it onto white).
+bool flattensTransparency(const PhotoInfo& info, ImageFormat format);
 
 // Starts the image library once for the process; throws EngineError if it cannot start.
 void initImageLibrary();

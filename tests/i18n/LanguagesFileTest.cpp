@@ -39,7 +39,7 @@ TEST_F(CatalogTest, ShippedLanguageFileIsCompleteWithTheRightPlaceholders) {
         {"help_open_failed_message", {"{error}"}},  {"help_target_open_failed_message", {"{target}"}},
     };
     std::set<std::string> allowedKeys(REQUIRED_LANGUAGE_KEYS.begin(), REQUIRED_LANGUAGE_KEYS.end());
-    allowedKeys.insert({"filetype_images", "filetype_all"});
+    allowedKeys.insert({"filetype_images", "filetype_all", "result_saved_flattened"});
     // The comparison view and the key hints on the controls.
     allowedKeys.insert({"preview_compare", "tooltip_cancel", "tooltip_open", "tooltip_preview", "tooltip_save",
                         "tooltip_view"});
