@@ -128,8 +128,9 @@ void MainWindowReveal::_krv_apply_zoom() {
             const auto rect = native_.getWindowRect(handle);
             if (!rect) return;  // unknown size: the next retry looks again
             const WorkArea area = _integrated_work_area();
-            const long width = rect->right - rect->left;
-            const long height = rect->bottom - rect->top;
+            // The window's rectangle is physical; the area is device-independent.
+            const double width = (rect->right - rect->left) / area.scale;
+            const double height = (rect->bottom - rect->top) / area.scale;
             if (width < area.width - KRV_ZOOM_SIZE_TOLERANCE ||
                 height < area.height - KRV_ZOOM_SIZE_TOLERANCE) {
                 native_.showWindow(handle, SW_RESTORE);

@@ -41,8 +41,11 @@ public:
     virtual NativeHandle getAncestor(NativeHandle window, int flags) = 0;
     // window 0 asks for no particular window (with the primary-monitor default).
     virtual NativeHandle monitorFromWindow(NativeHandle window, int flags) = 0;
-    // rcWork of GetMonitorInfoW; nothing when the call fails.
+    // rcWork and rcMonitor of GetMonitorInfoW; nothing when the call fails. Physical pixels.
     virtual std::optional<NativeRect> getMonitorWorkArea(NativeHandle monitor) = 0;
+    virtual std::optional<NativeRect> getMonitorBounds(NativeHandle monitor) = 0;
+    // The monitor's scale factor (GetDpiForMonitor / 96): 1.5 at 150 %.
+    virtual double getMonitorScale(NativeHandle monitor) = 0;
     // SetWindowLongPtrW, or SetWindowLongW where pointers are 32 bits wide.
     virtual void setWindowLongPtr(NativeHandle window, int index, NativeHandle value) = 0;
 

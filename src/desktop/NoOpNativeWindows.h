@@ -16,6 +16,8 @@ public:
     NativeHandle getAncestor(NativeHandle, int) override { return 0; }
     NativeHandle monitorFromWindow(NativeHandle, int) override { return 0; }
     std::optional<NativeRect> getMonitorWorkArea(NativeHandle) override { return std::nullopt; }
+    std::optional<NativeRect> getMonitorBounds(NativeHandle) override { return std::nullopt; }
+    double getMonitorScale(NativeHandle) override { return 1.0; }
     void setWindowLongPtr(NativeHandle, int, NativeHandle) override {}
     void setProcessDpiAwareness(int) override {}
     void setProcessDPIAware() override {}

@@ -86,6 +86,26 @@ std::optional<NativeRect> Win32NativeWindows::getMonitorWorkArea(NativeHandle mo
     return fromRect(info.rcWork);
 }
 
+std::optional<NativeRect> Win32NativeWindows::getMonitorBounds(NativeHandle monitor) {
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetMonitorInfoW(reinterpret_cast<HMONITOR>(static_cast<INT_PTR>(monitor)), &info)) {
+        return std::nullopt;
+    }
+    return fromRect(info.rcMonitor);
+}
+
+double Win32NativeWindows::getMonitorScale(NativeHandle monitor) {
+    // GetDpiForMonitor(monitor, MDT_EFFECTIVE_DPI, &x, &y) of shcore (Windows 8.1 and later).
+    using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    const auto getDpi = entryPoint<GetDpiForMonitorFunction>(L"shcore.dll", "GetDpiForMonitor");
+    UINT x = 96;
+    UINT y = 96;
+    if (getDpi(reinterpret_cast<HMONITOR>(static_cast<INT_PTR>(monitor)), 0, &x, &y) != S_OK || x == 0)
+        return 1.0;
+    return x / 96.0;
+}
+
 void Win32NativeWindows::setWindowLongPtr(NativeHandle window, int index, NativeHandle value) {
 #ifdef _WIN64
     SetWindowLongPtrW(toWindow(window), index, static_cast<LONG_PTR>(value));

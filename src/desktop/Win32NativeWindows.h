@@ -17,6 +17,8 @@ public:
     NativeHandle getAncestor(NativeHandle window, int flags) override;
     NativeHandle monitorFromWindow(NativeHandle window, int flags) override;
     std::optional<NativeRect> getMonitorWorkArea(NativeHandle monitor) override;
+    std::optional<NativeRect> getMonitorBounds(NativeHandle monitor) override;
+    double getMonitorScale(NativeHandle monitor) override;
     void setWindowLongPtr(NativeHandle window, int index, NativeHandle value) override;
     void setProcessDpiAwareness(int awareness) override;
     void setProcessDPIAware() override;

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
+#include <cmath>
 
 #include "desktop/DesktopConstants.h"
 #include "desktop/NativeWindows.h"
@@ -13,6 +14,17 @@ WorkArea wholeScreenArea() {
     QScreen* screen = QGuiApplication::primaryScreen();
     const QSize size = screen != nullptr ? screen->geometry().size() : QSize();
     return {0, 0, std::max(size.width(), 1), std::max(size.height(), 1)};
+}
+
+WorkArea deviceIndependentArea(const NativeRect& work, const NativeRect& monitor, double scale) {
+    if (!(scale > 0.0) || !std::isfinite(scale)) scale = 1.0;
+    const auto logical = [scale](long origin, long at) {
+        return static_cast<int>(std::lround(origin + (at - origin) / scale));
+    };
+    const int left = logical(monitor.left, work.left);
+    const int top = logical(monitor.top, work.top);
+    return {left, top, std::max(logical(monitor.left, work.right) - left, 1),
+            std::max(logical(monitor.top, work.bottom) - top, 1), scale};
 }
 
 WorkArea ownerMonitorWorkArea(NativeWindows& native, long long owner_hwnd) {
@@ -29,9 +41,8 @@ WorkArea ownerMonitorWorkArea(NativeWindows& native, long long owner_hwnd) {
         }
         if (monitor != 0) {
             if (auto work = native.getMonitorWorkArea(monitor)) {
-                return {static_cast<int>(work->left), static_cast<int>(work->top),
-                        static_cast<int>(std::max<long>(work->right - work->left, 1)),
-                        static_cast<int>(std::max<long>(work->bottom - work->top, 1))};
+                const NativeRect bounds = native.getMonitorBounds(monitor).value_or(*work);
+                return deviceIndependentArea(*work, bounds, native.getMonitorScale(monitor));
             }
         }
     } catch (...) {

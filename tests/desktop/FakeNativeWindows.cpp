@@ -164,6 +164,17 @@ std::optional<NativeRect> FakeNativeWindows::getMonitorWorkArea(NativeHandle mon
     return it->second.work;
 }
 
+std::optional<NativeRect> FakeNativeWindows::getMonitorBounds(NativeHandle monitor) {
+    auto it = monitors.find(monitor);
+    if (it == monitors.end()) return std::nullopt;
+    return it->second.bounds;
+}
+
+double FakeNativeWindows::getMonitorScale(NativeHandle monitor) {
+    auto it = monitors.find(monitor);
+    return it == monitors.end() ? 1.0 : it->second.scale;
+}
+
 void FakeNativeWindows::setWindowLongPtr(NativeHandle window, int index, NativeHandle value) {
     record("SetWindowLongPtr", {window, index, value});
     if (auto* entry = liveWindow(window); entry != nullptr && index == -8) entry->owner = value;

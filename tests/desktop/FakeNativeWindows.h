@@ -13,9 +13,11 @@ namespace sharpener::testing {
 // Records every call as "Name(arg,...)" so tests can check the order of the native steps.
 class FakeNativeWindows : public NativeWindows {
 public:
+    // Physical pixels, as Windows reports them, with the monitor's scale factor.
     struct Monitor {
         NativeRect bounds;
         NativeRect work;
+        double scale = 1.0;
     };
     struct Window {
         bool alive = true;
@@ -59,6 +61,8 @@ public:
     NativeHandle getAncestor(NativeHandle window, int flags) override;
     NativeHandle monitorFromWindow(NativeHandle window, int flags) override;
     std::optional<NativeRect> getMonitorWorkArea(NativeHandle monitor) override;
+    std::optional<NativeRect> getMonitorBounds(NativeHandle monitor) override;
+    double getMonitorScale(NativeHandle monitor) override;
     void setWindowLongPtr(NativeHandle window, int index, NativeHandle value) override;
     void setProcessDpiAwareness(int awareness) override;
     void setProcessDPIAware() override;

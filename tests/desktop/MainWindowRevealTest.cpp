@@ -11,6 +11,7 @@
 #include "desktop/DesktopTestHost.h"
 #include "desktop/FakeNativeWindows.h"
 #include "desktop/NoOpNativeWindows.h"
+#include "desktop/WorkArea.h"
 #include "storage/Locations.h"
 #include "storage/PathText.h"
 #include "support/ManualScheduler.h"
@@ -147,6 +148,31 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{
             "work_area_beside_taskbar", 0, {60, 0, 1920, 1080}, QRect(350, 145, 1280, 790), 0, PRIMARY}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RevealTest, MonitorAt150PercentIsMeasuredInDeviceIndependentPixels) {
+    // Windows reports 2880 x 1560 physical pixels; the toolkit places in 1920 x 1040.
+    fake->monitors[PRIMARY] = {{0, 0, 2880, 1620}, {0, 0, 2880, 1560}, 1.5};
+    host._open_main_window();
+    const Snapshot& maximizing = snapshotOf("ShowWindow(100,3)");
+    EXPECT_EQ(QRect(maximizing.frame.topLeft(), maximizing.size), QRect(320, 125, 1280, 790));
+    EXPECT_TRUE(fake->windows[MAIN].zoomed);
+    // The maximised window's physical rectangle fills the area: no restore-and-maximise again.
+    EXPECT_FALSE(fake->called("ShowWindow(100,9)"));
+}
+
+TEST(DeviceIndependentArea, KeepsEachMonitorsCornerAndScalesDistancesFromIt) {
+    struct Case {
+        NativeRect work, monitor;
+        double scale;
+        WorkArea expected;
+    };
+    for (const Case& c : {Case{{0, 0, 2880, 1560}, {0, 0, 2880, 1620}, 1.5, {0, 0, 1920, 1040, 1.5}},
+                          Case{{1920, 0, 5760, 2100}, {1920, 0, 5760, 2160}, 2.0, {1920, 0, 1920, 1050, 2.0}},
+                          Case{{60, 0, 1920, 1080}, {0, 0, 1920, 1080}, 1.0, {60, 0, 1860, 1080, 1.0}},
+                          Case{{0, 0, 1920, 1080}, {0, 0, 1920, 1080}, 0.0, {0, 0, 1920, 1080, 1.0}}}) {
+        EXPECT_EQ(deviceIndependentArea(c.work, c.monitor, c.scale), c.expected);
+    }
+}
 
 TEST_F(RevealTest, OwnerWithoutRootAncestorIsItsOwnTopLevel) {
     fake->windows[HOST_TOP].root = 0;
