@@ -80,7 +80,8 @@ int run(const CliOptions& options) {
 
     const StrengthParameters strength = strengthParameters(options.strength);
     const ImagePtr result = mixStrength(photo, sharpened, strength.amount, strength.extra);
-    saveImageFile(*result, options.output, imageFormatForPath(options.output));
+    // Writing into a device such as /dev/null is a way to measure without keeping the file.
+    saveImageFile(*result, options.output, imageFormatForPath(options.output), DeviceTargets::WriteInto);
     std::cerr << "Saved " << options.output.string() << " (" << result->width << " x " << result->height
               << ", strength " << options.strength << ")\n";
     return 0;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/Image.h"
+#include "storage/SaveTarget.h"
 
 namespace sharpener {
 
@@ -38,10 +39,10 @@ private:
 ImageFormat imageFormatForPath(const std::filesystem::path& file);
 
 // PNG: RGBA with opaque alpha; JPEG: RGB, quality 95, no chroma subsampling; WebP: RGBA,
-// quality 95. Missing parent folders are created. The data goes to a temporary file beside
-// the target that replaces it only when complete, so a failure leaves any existing target as
-// it was.
-void saveImageFile(const Image& image, const std::filesystem::path& target, ImageFormat format);
+// quality 95. Missing parent folders are created. Encoded in memory first, then written as
+// writeFileAtomically() does, so a failure leaves any existing target as it was.
+void saveImageFile(const Image& image, const std::filesystem::path& target, ImageFormat format,
+                   DeviceTargets devices = DeviceTargets::Refuse);
 
 // Starts the image library once for the process; throws EngineError if it cannot start.
 void initImageLibrary();
