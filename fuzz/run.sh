@@ -38,11 +38,12 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 status=0
 for h in "${harnesses[@]}"; do
   mkdir -p "$work/corpus-$h" "$work/artifacts-$h"
-  dict=()
-  [ "$h" = language_file ] && dict=(-dict=fuzz/json.dict)
+  # libvips is not instrumented, so its seeds would look alike and be dropped; keep them all.
+  extra=(-keep_seed=1)
+  [ "$h" = language_file ] && extra=(-dict=fuzz/json.dict)
   echo "fuzz: $h for $seconds s"
   set +e
-  nice -n 10 "$build/fuzz_$h" "${dict[@]}" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=3072 \
+  nice -n 10 "$build/fuzz_$h" "${extra[@]}" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=3072 \
     -max_len=262144 -print_final_stats=1 -artifact_prefix="$work/artifacts-$h/" \
     "$work/corpus-$h" "$work/seeds-$h" >"$work/$h.log" 2>&1
   rc=$?

@@ -12,6 +12,7 @@
 #include "engine/OrtRuntime.h"
 #include "engine/SafeSession.h"
 #include "engine/SharpenPass.h"
+#include "support/ScratchFolder.h"
 
 namespace sharpener {
 namespace {
@@ -101,8 +102,7 @@ TEST_F(OrtRuntimeTest, ModelWithoutInputsHasAnEmptyInputList) {
 }
 
 TEST_F(OrtRuntimeTest, BadModelFilesAndProvidersRaiseEngineErrors) {
-    const auto dir = std::filesystem::temp_directory_path() / "sharpener_ort_bad";
-    std::filesystem::create_directories(dir);
+    const auto dir = test::makeScratchFolder("ort-bad-models");
     std::ofstream(dir / "text.onnx") << "not a model";
     EXPECT_THROW(ort->createSession(dir / "text.onnx", {}), EngineError);
     EXPECT_THROW(ort->createSession(dir / "missing.onnx", {}), EngineError);
@@ -200,10 +200,7 @@ TEST_F(OrtRuntimeTest, WholePassThroughTheRealRuntime) {
 // /tmp/mat-debug-<pid>.log.
 int filesWrittenByTheRuntime(const std::filesystem::path& library) {
     namespace fs = std::filesystem;
-    std::string homePattern = (fs::temp_directory_path() / "ort-home-XXXXXX").string();
-    std::string tmpPattern = (fs::temp_directory_path() / "ort-tmp-XXXXXX").string();
-    if (!::mkdtemp(homePattern.data()) || !::mkdtemp(tmpPattern.data())) return 64;
-    const fs::path home = homePattern, tmp = tmpPattern;
+    const fs::path home = test::makeScratchFolder("ort-home"), tmp = test::makeScratchFolder("ort-tmp");
     ::setenv("HOME", home.c_str(), 1);
     ::setenv("TMPDIR", tmp.c_str(), 1);
     ::unsetenv("XDG_CACHE_HOME");

@@ -17,6 +17,7 @@
 
 #include "storage/AtomicFile.h"
 #include "storage/TempFiles.h"
+#include "support/ScratchFolder.h"
 
 namespace sharpener {
 namespace {
@@ -26,11 +27,7 @@ namespace fs = std::filesystem;
 // Public members: the case tables below reach the fixture through a reference.
 class AtomicFile : public ::testing::Test {
 public:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "atomic-file-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
+    void SetUp() override { dir_ = test::makeScratchFolder("atomic-file"); }
     void TearDown() override {
         std::error_code ec;
         fs::permissions(dir_, fs::perms::owner_all, ec);
