@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: run_onnx LIB MODEL INPUT.f32 C H W OUTPUT.f32 [REPEAT] [THREADS]\n";
         return 2;
     }
+    setenv("ORT_DISABLE_TELEMETRY", "1", 1);  // as the program does: the runtime collects nothing
     void* lib = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
     if (!lib) {
         std::cerr << "cannot load " << argv[1] << ": " << dlerror() << "\n";

@@ -66,7 +66,8 @@ int run(const CliOptions& options) {
     const StrengthParameters strength = strengthParameters(options.strength);
     const ImagePtr result = mixStrength(photo, sharpened, strength.amount, strength.extra);
     const ImageFormat format = imageFormatForPath(options.output);
-    saveImageFile(*result, options.output, format, decoded.info);
+    // Writing into a device such as /dev/null is a way to measure without keeping the file.
+    saveImageFile(*result, options.output, format, decoded.info, DeviceTargets::WriteInto);
     if (flattensTransparency(decoded.info, format)) {
         std::cerr << "JPEG has no transparency: transparent areas were filled with white.\n";
     }

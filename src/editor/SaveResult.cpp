@@ -35,6 +35,12 @@ std::filesystem::path::string_type comparablePath(const std::filesystem::path& p
     return text;
 }
 
+bool namesFolder(const std::filesystem::path& path) {
+    const std::filesystem::path name = path.filename();
+    std::error_code error;
+    return name.empty() || name == "." || name == ".." || std::filesystem::is_directory(path, error);
+}
+
 const std::vector<FileType> kSaveFileTypes{
     {"PNG", {"*.png"}},
     {"JPEG", {"*.jpg", "*.jpeg"}},
@@ -67,8 +73,10 @@ void ObjectRemoverPanel::_warn_original_protected() {
 std::optional<std::filesystem::path> ObjectRemoverPanel::integratedOutput() const {
     if (!integrated_mode || output_path.empty()) return std::nullopt;
     std::filesystem::path target = expandUser(pathFromUtf8(output_path));
-    // The host always gets PNG data; the name says so.
-    if (lowerAscii(utf8FromPath(target.extension())) != ".png") target.replace_extension(".png");
+    // The host always gets PNG data; the name says so. A folder keeps its name, so that the save
+    // refuses it instead of writing a hidden ".png" into it.
+    if (!namesFolder(target) && lowerAscii(utf8FromPath(target.extension())) != ".png")
+        target.replace_extension(".png");
     return target;
 }
 

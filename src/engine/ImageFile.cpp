@@ -1,13 +1,10 @@
 #include "engine/ImageFile.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 #include <new>
-#include <random>
 #include <string>
 #include <system_error>
 #include <vips/vips8>
@@ -15,12 +12,7 @@
 #include "engine/EncodedMetadata.h"
 #include "engine/EngineError.h"
 #include "engine/VipsPhotoInfo.h"
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "storage/AtomicFile.h"
 
 namespace sharpener {
 
@@ -67,53 +59,6 @@ void checkReadable(const std::filesystem::path& file) {
         throw EngineError("Cannot read image file " + quoted(file) + ": the file is empty.");
     }
 }
-
-std::string randomSuffix() {
-    static std::mutex mutex;
-    static std::mt19937_64 generator{std::random_device{}()};
-    std::lock_guard lock(mutex);
-    const char* digits = "0123456789abcdef";
-    std::string suffix;
-    auto value = generator();
-    for (int i = 0; i < 12; ++i, value >>= 4) suffix.push_back(digits[value & 15]);
-    return suffix;
-}
-
-#ifndef _WIN32
-void writeWhole(const std::filesystem::path& temp, const void* data, std::size_t size,
-                const std::filesystem::path& target) {
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) throw std::system_error(errno, std::generic_category());
-    // An overwritten file keeps its permission bits.
-    struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-        (void)::fchmod(fd, existing.st_mode & 07777);
-    }
-    const auto* bytes = static_cast<const char*>(data);
-    std::size_t left = size;
-    while (left > 0) {
-        const ssize_t written = ::write(fd, bytes, left);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            throw std::system_error(err, std::generic_category());
-        }
-        bytes += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) throw std::system_error(errno, std::generic_category());
-}
-#else
-void writeWhole(const std::filesystem::path& temp, const void* data, std::size_t size,
-                const std::filesystem::path&) {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::system_error(std::make_error_code(std::errc::permission_denied));
-    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    out.close();
-    if (!out) throw std::system_error(std::make_error_code(std::errc::io_error));
-}
-#endif
 
 const char* formatName(ImageFormat format) {
     switch (format) {
@@ -379,7 +324,7 @@ bool flattensTransparency(const PhotoInfo& info, ImageFormat format) {
 }
 
 void saveImageFile(const Image& image, const std::filesystem::path& target, ImageFormat format,
-                   const PhotoInfo& info) {
+                   const PhotoInfo& info, DeviceTargets devices) {
     const std::string where = "Cannot save image to " + quoted(target) + ": ";
     if (image.empty() || image.rgb.size() != static_cast<std::size_t>(image.width) * image.height * 3) {
         throw EngineError(where + "there is no image to save.");
@@ -405,20 +350,11 @@ void saveImageFile(const Image& image, const std::filesystem::path& target, Imag
         std::filesystem::create_directories(folder, ec);
         if (ec) throw EngineError(where + "cannot create folder " + quoted(folder) + ": " + ec.message());
     }
-    std::string tempName(1, '.');
-    tempName += target.filename().string();
-    tempName += '.';
-    tempName += randomSuffix();
-    tempName += ".part";
-    const auto temp = folder / tempName;
     try {
-        writeWhole(temp, bytes.data(), bytes.size(), target);
-        std::filesystem::rename(temp, target);
+        writeFileAtomically(target, bytes, devices);
     } catch (const std::system_error& e) {
-        std::filesystem::remove(temp, ec);
         throw EngineError(where + e.code().message());
     } catch (const std::exception& e) {
-        std::filesystem::remove(temp, ec);
         throw EngineError(where + e.what());
     }
 }

@@ -5,6 +5,7 @@
 
 #include "engine/Image.h"
 #include "engine/PhotoInfo.h"
+#include "storage/SaveTarget.h"
 
 namespace sharpener {
 
@@ -47,10 +48,10 @@ ImageFormat imageFormatForPath(const std::filesystem::path& file);
 // PNG: RGBA; JPEG: RGB, quality 95, no chroma subsampling; WebP: RGBA, quality 95. The alpha
 // plane of info, or opaque alpha; JPEG flattens it onto white. The profile, EXIF (orientation 1,
 // no thumbnail), XMP and resolution of info are written where the format holds them, nothing
-// else. Missing parent folders are created. The data goes to a temporary file beside the target
-// that replaces it only when complete, so a failure leaves any existing target as it was.
+// else. Missing parent folders are created. Encoded in memory first, then written as
+// writeFileAtomically() does, so a failure leaves any existing target as it was.
 void saveImageFile(const Image& image, const std::filesystem::path& target, ImageFormat format,
-                   const PhotoInfo& info = {});
+                   const PhotoInfo& info = {}, DeviceTargets devices = DeviceTargets::Refuse);
 
 // Whether saving in format loses the photo's transparency (JPEG flattens it onto white).
 bool flattensTransparency(const PhotoInfo& info, ImageFormat format);

@@ -7,6 +7,9 @@
 namespace sharpener {
 namespace {
 
+// More channels than any image model gives; a last axis this long is a row of pixels.
+constexpr std::int64_t kMostChannelsLast = 16;
+
 [[noreturn]] void unexpectedShape(const std::vector<std::int64_t>& shape) {
     throw EngineError("Unexpected AI output shape: " + formatShape(shape));
 }
@@ -44,7 +47,10 @@ OutputLayout inspect(const Tensor& output) {
     const std::int64_t channels = channelFirst ? shape[0] : shape[2];
     const std::int64_t height = channelFirst ? shape[1] : shape[0];
     const std::int64_t width = channelFirst ? shape[2] : shape[1];
-    if (channels == 2 || channels < 1 || height < 1 || width < 1) unexpectedShape(shape);
+    // A first axis of 2 before a last axis too long for channels is a two-channel image laid out
+    // channel-first; read as channel-last it would give stripes.
+    const bool twoChannelsFirst = shape[0] == 2 && shape[2] > kMostChannelsLast;
+    if (twoChannelsFirst || channels == 2 || channels < 1 || height < 1 || width < 1) unexpectedShape(shape);
     if (height > std::numeric_limits<int>::max() / 4 || width > std::numeric_limits<int>::max() / 4)
         unexpectedShape(shape);
 

@@ -16,7 +16,9 @@ std::string formatShape(const std::vector<std::int64_t>& shape);
 // channel axis, one channel is repeated to three and more than three are cut to three; when
 // the largest sample (NaN ignored) exceeds 1.5 every sample is divided by 255; then clipped
 // (NaN stays NaN). Throws EngineError "Unexpected AI output shape: (...)" for fewer
-// than three axes, and with the same wording for two channels or an empty image.
+// than three axes, and with the same wording for two channels in either layout (a first axis
+// of 2 counts as two channels when the last axis is longer than 16, too long for channels) or
+// an empty image.
 FloatImage _normalize_sharpen_output(const Tensor& output);
 
 // The same, then every sample through unitToByte, written straight into `tile` (resized when

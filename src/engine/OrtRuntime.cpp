@@ -1,5 +1,6 @@
 #include "engine/OrtRuntime.h"
 
+#include <cstdlib>
 #include <mutex>
 #include <utility>
 
@@ -29,6 +30,18 @@ struct LoadedRuntime {
 LoadedRuntime& loadedRuntime() {
     static auto* runtime = new LoadedRuntime;  // never destroyed: sessions may outlive statics
     return *runtime;
+}
+
+// The runtime's own telemetry (a device id and a database in the home folder, log files in
+// /tmp, uploads) starts with the library unless this is set before it loads. A photo tool
+// collects nothing, so no caller can turn it back on.
+void disableRuntimeTelemetry() {
+#ifdef _WIN32
+    _putenv_s("ORT_DISABLE_TELEMETRY", "1");
+    SetEnvironmentVariableW(L"ORT_DISABLE_TELEMETRY", L"1");
+#else
+    setenv("ORT_DISABLE_TELEMETRY", "1", 1);
+#endif
 }
 
 void* openLibrary(const std::filesystem::path& library, std::string& error) {
@@ -95,6 +108,7 @@ std::shared_ptr<OrtRuntime> OrtRuntime::load(const std::filesystem::path& librar
         std::lock_guard lock(mutex);
         LoadedRuntime& loaded = loadedRuntime();
 
+        disableRuntimeTelemetry();
         void* handle = openLibrary(library, reason);
         if (!handle) {
             if (error) *error = "ONNX Runtime could not be loaded: " + reason;

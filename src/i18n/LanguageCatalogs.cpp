@@ -1,7 +1,9 @@
 #include "i18n/LanguageCatalogs.h"
 
-#include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
 
+#include "i18n/LanguageFileJson.h"
 #include "storage/Locations.h"
 #include "storage/StorageConstants.h"
 #include "storage/Text.h"
@@ -10,18 +12,6 @@
 namespace sharpener {
 
 LanguageCatalogs LANGUAGE_CATALOGS = emptyLanguageCatalogs();
-
-namespace {
-
-using Json = nlohmann::ordered_json;
-
-// Strings as they are; a whole number as its digits; anything else as its JSON text.
-std::string textOf(const Json& value) {
-    if (value.is_string()) return value.get<std::string>();
-    return value.dump();
-}
-
-}  // namespace
 
 LanguageCatalogs emptyLanguageCatalogs() {
     LanguageCatalogs catalogs;
@@ -37,25 +27,16 @@ const Catalog& catalogFor(const LanguageCatalogs& catalogs, std::string_view lan
     return empty;
 }
 
+LanguageCatalogs languageCatalogsFromBytes(std::string_view bytes) {
+    // The format forbids a byte-order mark.
+    if (bytes.starts_with("\xEF\xBB\xBF") || !isValidUtf8(bytes)) return emptyLanguageCatalogs();
+    std::optional<LanguageCatalogs> catalogs = parseLanguageFile(bytes);
+    return catalogs ? std::move(*catalogs) : emptyLanguageCatalogs();
+}
+
 LanguageCatalogs _load_language_catalogs(const std::filesystem::path& path) {
     try {
-        const std::string bytes = readFileBytes(path);
-        // The JSON reader would skip a byte-order mark; the file format forbids one.
-        if (bytes.starts_with("\xEF\xBB\xBF") || !isValidUtf8(bytes)) return emptyLanguageCatalogs();
-        const Json document = Json::parse(bytes);
-        if (!document.is_object()) return emptyLanguageCatalogs();
-        const auto languages = document.find("languages");
-        if (languages == document.end()) return emptyLanguageCatalogs();
-        if (!languages->is_object()) return emptyLanguageCatalogs();
-
-        LanguageCatalogs catalogs = emptyLanguageCatalogs();
-        for (auto& [code, catalog] : catalogs) {
-            const auto entry = languages->find(code);
-            if (entry == languages->end() || !entry->is_object()) continue;
-            // The reader already kept the last value of a repeated key, in the key's first place.
-            for (const auto& [key, value] : entry->items()) catalog.set(key, textOf(value));
-        }
-        return catalogs;
+        return languageCatalogsFromBytes(readFileBytes(path, kLanguageFileMaxBytes));
     } catch (...) {
         return emptyLanguageCatalogs();
     }

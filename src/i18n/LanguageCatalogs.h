@@ -22,6 +22,9 @@ LanguageCatalogs emptyLanguageCatalogs();
 // The catalog of a code; an empty one when the code has none.
 const Catalog& catalogFor(const LanguageCatalogs& catalogs, std::string_view language_code);
 
+// The catalogs of a language file's bytes; five empty ones for anything but a sound file.
+LanguageCatalogs languageCatalogsFromBytes(std::string_view bytes);
+
 // Reads the language file. Never fails: any problem with the file gives five empty catalogs.
 LanguageCatalogs _load_language_catalogs(const std::filesystem::path& path);
 // The language file in the program folder.

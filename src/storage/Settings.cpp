@@ -15,6 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Both files hold one short line; anything longer is not a setting of ours and is never read whole.
+constexpr std::size_t kSettingsFileMaxBytes = 8192;
+
 bool isRegularFile(const fs::path& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
@@ -35,7 +38,7 @@ fs::path _load_last_image_directory() {
     try {
         const fs::path file = _folderpx1_path();
         if (isRegularFile(file)) {
-            const std::string text = trimText(readUtf8File(file));
+            const std::string text = trimText(readUtf8File(file, kSettingsFileMaxBytes));
             if (!text.empty()) {
                 const fs::path folder = expandUser(pathFromUtf8(text));
                 std::error_code ec;
@@ -78,7 +81,7 @@ std::string _load_application_language() {
     try {
         const fs::path file = _language_file_path();
         if (isRegularFile(file)) {
-            const std::string code = toUpperAscii(trimText(readUtf8File(file)));
+            const std::string code = toUpperAscii(trimText(readUtf8File(file, kSettingsFileMaxBytes)));
             if (isSupportedLanguage(code)) return code;
         }
     } catch (...) {

@@ -1,8 +1,8 @@
 #include "storage/TextFile.h"
 
+#include <array>
 #include <cerrno>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "storage/Text.h"
@@ -18,22 +18,40 @@ namespace {
 
 }  // namespace
 
-std::string readFileBytes(const std::filesystem::path& path) {
+std::string readFileBytes(const std::filesystem::path& path, std::size_t maxBytes) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status)) {
         throw std::filesystem::filesystem_error("cannot read a folder as a file", path,
                                                 std::make_error_code(std::errc::is_a_directory));
+    }
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        throw std::filesystem::filesystem_error("not a regular file", path,
+                                                std::make_error_code(std::errc::invalid_argument));
     }
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) raiseFileError("cannot open file for reading", path);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    std::array<char, 65536> chunk;
+    while (in) {
+        // One byte past the limit is enough to know the file is too large.
+        const std::size_t room = maxBytes - bytes.size();
+        const std::size_t want = room < chunk.size() ? room + 1 : chunk.size();
+        in.read(chunk.data(), static_cast<std::streamsize>(want));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (got > room) {
+            throw std::filesystem::filesystem_error("file too large", path,
+                                                    std::make_error_code(std::errc::file_too_large));
+        }
+        bytes.append(chunk.data(), got);
+    }
     if (in.bad()) raiseFileError("cannot read file", path);
     return bytes;
 }
 
-std::string readUtf8File(const std::filesystem::path& path) {
-    std::string bytes = readFileBytes(path);
+std::string readUtf8File(const std::filesystem::path& path, std::size_t maxBytes) {
+    std::string bytes = readFileBytes(path, maxBytes);
     if (!isValidUtf8(bytes)) {
         throw Utf8DecodeError("'utf-8' codec can't decode " + path.string());
     }

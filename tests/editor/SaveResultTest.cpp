@@ -210,6 +210,26 @@ TEST_F(SaveResult, WriteFailureShowsTheBoxAndDamagesNothing) {
     expectSourceUntouched();
 }
 
+TEST_F(SaveResult, IntegratedOutputNamingAFolderIsASaveError) {
+    openBeach(true);
+    std::filesystem::create_directories(path("host"));
+    // Each once wrote a hidden ".png" into the folder or beside it and ended with status 0.
+    for (const std::string& output : {path("host").string() + "/", path("host").string(),
+                                      path("host").string() + "/.", path("new").string() + "/"}) {
+        SCOPED_TRACE(output);
+        fake->calls.clear();
+        panel->output_path = output;
+        panel->_save_result();
+        ASSERT_EQ(fake->callsOf("error").size(), 1u);
+        EXPECT_EQ(fake->callsOf("error")[0].title, "Save failed");
+        env.scheduler->runIdle();
+        EXPECT_EQ(panel->closeCalls, 0);
+        EXPECT_TRUE(std::filesystem::is_empty(path("host")));
+        EXPECT_FALSE(std::filesystem::exists(path("host.png")));
+    }
+    expectSourceUntouched();
+}
+
 TEST_F(SaveResult, ReadOnlyFolderShowsTheBoxAndKeepsTheOldTarget) {
     openBeach();
     const auto locked = path("locked");

@@ -10,6 +10,7 @@
 #include "i18n/Catalog.h"
 #include "i18n/LanguageCatalogs.h"
 #include "support/ManualScheduler.h"
+#include "support/ScratchFolder.h"
 #include "ui/Scheduler.h"
 
 namespace sharpener::testing {
@@ -82,10 +83,7 @@ public:
             {"progress", "Progress"},
             {"progress_zero", "0 %"},
             {"open_image_to_begin", "Open a photo to begin"}};
-        folder = std::filesystem::temp_directory_path() /
-                 ("editor_test_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = test::makeScratchFolder("editor-test");
     }
     ~EditorEnvironment() {
         LANGUAGE_CATALOGS = savedCatalogs_;

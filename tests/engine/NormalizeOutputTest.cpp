@@ -48,6 +48,13 @@ TEST(NormalizeOutput, RejectsShapesWithoutThreeAxes) {
 
 TEST(NormalizeOutput, RejectsOutputsThatCannotFormAnRgbTile) {
     EXPECT_EQ(errorOf(tensor({8, 8, 2}, [](auto) { return 0.5f; })), "Unexpected AI output shape: (8, 8, 2)");
+    // Two channels first: read as channel-last it would be a 32-channel image and give stripes.
+    EXPECT_EQ(errorOf(tensor({2, 32, 32}, [](auto) { return 0.5f; })),
+              "Unexpected AI output shape: (2, 32, 32)");
+    EXPECT_EQ(errorOf(tensor({1, 2, 32, 17}, [](auto) { return 0.5f; })),
+              "Unexpected AI output shape: (2, 32, 17)");
+    EXPECT_NO_THROW(_normalize_sharpen_output(tensor({2, 32, 16}, [](auto) { return 0.5f; })))
+        << "two rows of 32 pixels with 16 channels";
     EXPECT_EQ(errorOf(tensor({3, 0, 8}, [](auto) { return 0.5f; })), "Unexpected AI output shape: (3, 0, 8)");
     EXPECT_EQ(errorOf(tensor({0, 3, 8, 8}, [](auto) { return 0.5f; })),
               "Unexpected AI output shape: (0, 3, 8, 8)");

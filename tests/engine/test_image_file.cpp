@@ -10,6 +10,7 @@
 
 #include "engine/EngineError.h"
 #include "engine/ImageFile.h"
+#include "support/ScratchFolder.h"
 
 namespace sharpener {
 namespace {
@@ -139,13 +140,7 @@ Image gradient(int w, int h) {
 
 class ImageFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("sharpener_image_file_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
+    void SetUp() override { dir = test::makeScratchFolder("image-file-test"); }
     void TearDown() override { fs::remove_all(dir); }
 
     fs::path write(const std::string& name, const Bytes& bytes) {

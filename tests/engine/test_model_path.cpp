@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/ModelPath.h"
+#include "support/ScratchFolder.h"
 
 namespace sharpener {
 namespace {
@@ -14,10 +15,7 @@ namespace fs = std::filesystem;
 class ModelPathTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("sharpener_model_path_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
+        root = test::makeScratchFolder("model-path-test");
         dir = root / "VELQUORA" / "AI-Bibliothek";
         fs::create_directories(dir);
         canonical = dir / "realesr-general-x4v3.onnx";

@@ -1,8 +1,10 @@
 // Real ONNX Runtime with the tiny models written by tools/make_test_models.py.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -10,6 +12,7 @@
 #include "engine/OrtRuntime.h"
 #include "engine/SafeSession.h"
 #include "engine/SharpenPass.h"
+#include "support/ScratchFolder.h"
 
 namespace sharpener {
 namespace {
@@ -99,8 +102,7 @@ TEST_F(OrtRuntimeTest, ModelWithoutInputsHasAnEmptyInputList) {
 }
 
 TEST_F(OrtRuntimeTest, BadModelFilesAndProvidersRaiseEngineErrors) {
-    const auto dir = std::filesystem::temp_directory_path() / "sharpener_ort_bad";
-    std::filesystem::create_directories(dir);
+    const auto dir = test::makeScratchFolder("ort-bad-models");
     std::ofstream(dir / "text.onnx") << "not a model";
     EXPECT_THROW(ort->createSession(dir / "text.onnx", {}), EngineError);
     EXPECT_THROW(ort->createSession(dir / "missing.onnx", {}), EngineError);
@@ -179,7 +181,9 @@ TEST_F(OrtRuntimeTest, WholePassThroughTheRealRuntime) {
         const char* message;
     };
     for (const Failure& f : {Failure{"no_input", "The AI ONNX file has no image input."},
-                             Failure{"two_d", "Unexpected AI output shape: (256, 256)"}}) {
+                             Failure{"two_d", "Unexpected AI output shape: (256, 256)"},
+                             // Read as channel-last it gave stripes.
+                             Failure{"two_channels", "Unexpected AI output shape: (2, 256, 256)"}}) {
         SCOPED_TRACE(f.model);
         KrvSafeSession bad(ort, kModels / (std::string(f.model) + ".onnx"), {1, {"CPUExecutionProvider"}});
         try {
@@ -189,6 +193,41 @@ TEST_F(OrtRuntimeTest, WholePassThroughTheRealRuntime) {
             EXPECT_EQ(std::string(e.what()), f.message);
         }
     }
+}
+
+// In a fresh process: loads the runtime with a private home and temporary folder, runs a model
+// and reports what appeared as bits: 1 the home folder, 2 the temporary folder, 4 the runtime's
+// /tmp/mat-debug-<pid>.log.
+int filesWrittenByTheRuntime(const std::filesystem::path& library) {
+    namespace fs = std::filesystem;
+    const fs::path home = test::makeScratchFolder("ort-home"), tmp = test::makeScratchFolder("ort-tmp");
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    ::unsetenv("XDG_CACHE_HOME");
+    ::unsetenv("ORT_DISABLE_TELEMETRY");  // the loader itself must set it
+    int found = 0;
+    {
+        std::string error;
+        const auto ort = OrtRuntime::load(library, &error);
+        if (!ort) return 65;
+        const auto session = ort->createSession(kModels / "x4_nearest.onnx", {1, {"CPUExecutionProvider"}});
+        session->run("input", ramp(4, 4), *ort->createRunOptions());
+    }
+    if (!fs::is_empty(home)) found |= 1;
+    if (!fs::is_empty(tmp)) found |= 2;
+    if (fs::exists("/tmp/mat-debug-" + std::to_string(::getpid()) + ".log")) found |= 4;
+    std::error_code ec;
+    fs::remove_all(home, ec);
+    fs::remove_all(tmp, ec);
+    return found;
+}
+
+TEST(OrtRuntimeTelemetry, LoadingTheRuntimeWritesNothingAnywhere) {
+    const auto library = OrtRuntime::executableDirectory() / OrtRuntime::libraryFileName();
+    if (!std::filesystem::exists(library)) GTEST_SKIP() << "no " << library << " beside the test";
+    // A new process: this one may have loaded the runtime already.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(filesWrittenByTheRuntime(library)), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "i18n/CatalogTestSupport.h"
 #include "i18n/LanguageCatalogs.h"
+#include "i18n/LanguageFileJson.h"
 
 namespace sharpener {
 namespace {
@@ -37,6 +38,18 @@ TEST_F(CatalogTest, BrokenFilesGiveFiveEmptyCatalogs) {
         {"languages is text", R"({"languages": "DE"})"},
         {"no languages member", R"({"DE": {"help": "Hilfe"}})"},
         {"empty file", ""},
+        {"trailing comma", R"({"languages": {"DE": {"help": "Hilfe",}}})"},
+        {"leading zero", R"({"languages": {"DE": {"n": 01}}})"},
+        {"bare minus", R"({"languages": {"DE": {"n": -}}})"},
+        {"fraction without digits", R"({"languages": {"DE": {"n": 1.}}})"},
+        {"exponent without digits", R"({"languages": {"DE": {"n": 1e}}})"},
+        {"plus sign", R"({"languages": {"DE": {"n": +1}}})"},
+        {"unknown escape", R"({"languages": {"DE": {"help": "\x41"}}})"},
+        {"short unicode escape", R"({"languages": {"DE": {"help": "\u12"}}})"},
+        {"raw line break in a string", "{\"languages\": {\"DE\": {\"help\": \"a\nb\"}}}"},
+        {"single quotes", "{'languages': {}}"},
+        {"languages repeated, last one not an object",
+         R"({"languages": {"DE": {"help": "Hilfe"}}, "languages": 1})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,6 +98,70 @@ TEST_F(CatalogTest, KeepsNonAsciiTextsIntact) {
               "Sch\xC3\xA4rfe \xC3\xBC"
               "ber 100 %");
     EXPECT_EQ(*de.find("e"), "\xF0\x9F\x99\x82");
+}
+
+// Nesting n levels deep inside a catalog value: [[[...]]].
+std::string nestedFile(std::size_t levels) {
+    return R"({"languages": {"EN": {"help": "Help", "deep": )" + std::string(levels, '[') +
+           std::string(levels, ']') + "}}}";
+}
+
+TEST_F(CatalogTest, DeepNestingIsABrokenFileNotACrash) {
+    // 100,000 levels overflowed the stack of a recursive reader.
+    expectAllEmpty(_load_language_catalogs(writeFile(nestedFile(100000))));
+    // The deepest allowed value: the file, "languages" and the catalog are the first three levels.
+    const std::size_t allowed = kLanguageFileMaxDepth - 3;
+    const LanguageCatalogs catalogs = _load_language_catalogs(writeFile(nestedFile(allowed)));
+    EXPECT_EQ(*catalogFor(catalogs, "EN").find("deep"),
+              std::string(allowed, '[') + std::string(allowed, ']'));
+    expectAllEmpty(_load_language_catalogs(writeFile(nestedFile(allowed + 1))));
+}
+
+TEST_F(CatalogTest, OddValuesSpoilOnlyThemselves) {
+    const auto path = writeFile(R"({"languages": {
+        "DE": {"huge": 1e400, "digits": 123456789012345678901234567890, "neg": -0.50, "exp": 1E-7,
+               "lone": "a\ud800b", "low": "\udc00", "then": "\ud800\u0041", "pair": "\ud83d\ude42",
+               "nul": "a\u0000b", "nested": {"k": [1, "\ud800", true]}, "help": "Hilfe"},
+        "EN": {"help": "Help"}
+    }})");
+    const LanguageCatalogs catalogs = _load_language_catalogs(path);
+    const std::string replacement = "\xEF\xBF\xBD";
+    EXPECT_EQ(catalogFor(catalogs, "DE").entries(),
+              (std::vector<Catalog::Entry>{{"huge", "1e400"},
+                                           {"digits", "123456789012345678901234567890"},
+                                           {"neg", "-0.50"},
+                                           {"exp", "1E-7"},
+                                           {"lone", "a" + replacement + "b"},
+                                           {"low", replacement},
+                                           {"then", replacement + "A"},
+                                           {"pair", "\xF0\x9F\x99\x82"},
+                                           {"nul", std::string("a\0b", 3)},
+                                           {"nested", R"({"k":[1,"\ud800",true]})"},
+                                           {"help", "Hilfe"}}));
+    EXPECT_EQ(*catalogFor(catalogs, "EN").find("help"), "Help");
+}
+
+TEST_F(CatalogTest, ManyKeysLoadInFileOrderAndOversizedFilesCountAsBroken) {
+    // Half a million keys: the ordered reader used before took minutes for three times that.
+    const std::size_t count = 500000;
+    std::string file = R"({"languages": {"IT": {)";
+    for (std::size_t i = 0; i < count; ++i) {
+        file += i ? ",\"k" : "\"k";
+        file += std::to_string(i);
+        file += "\":\"v\"";
+    }
+    file += "}}}";
+    ASSERT_LT(file.size(), kLanguageFileMaxBytes);
+    const LanguageCatalogs catalogs = _load_language_catalogs(writeFile(file));
+    const Catalog& it = catalogFor(catalogs, "IT");
+    ASSERT_EQ(it.size(), count);
+    EXPECT_EQ(it.entries().front().first, "k0");
+    EXPECT_EQ(it.entries().back().first, "k499999");
+
+    // A sound file that is larger than any language file needs to be.
+    std::string padded = R"({"languages": {"IT": {"help": "Aiuto"}}})";
+    padded += std::string(kLanguageFileMaxBytes, ' ');
+    expectAllEmpty(_load_language_catalogs(writeFile(padded)));
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ TEST_F(LanguagePreference, FileContentDecidesOrFallsBackToDetection) {
         {"unsupported code", "XX", "FR"},
         {"empty file", "", "FR"},
         {"two codes", "DE EN", "FR"},
+        {"longer than a setting can be", "DE" + std::string(9000, ' '), "FR"},
         {"invalid utf-8",
          "\xFF"
          "DE",
@@ -116,6 +117,7 @@ TEST_F(LastFolder, ReadsSavedFolderElsePictures) {
         {"names a file", file().string(), pictures()},
         {"empty", "", pictures()},
         {"invalid utf-8", photos.string() + "\xC3", pictures()},
+        {"longer than a setting can be", photos.string() + std::string(9000, '\n'), pictures()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

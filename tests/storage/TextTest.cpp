@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "storage/StorageTestEnvironment.h"
@@ -56,12 +58,26 @@ TEST(Text, Utf8Validation) {
 TEST_F(StorageTest, TextFilesRoundTripAndReportErrors) {
     const auto file = root_ / "t.txt";
     writeTextFile(file, "line\n\xC3\xA4");
-    EXPECT_EQ(readUtf8File(file), "line\n\xC3\xA4");
+    EXPECT_EQ(readUtf8File(file, 64), "line\n\xC3\xA4");
     writeTextFile(file, "\xFF");
-    EXPECT_THROW(readUtf8File(file), Utf8DecodeError);
-    EXPECT_THROW(readUtf8File(root_ / "missing"), std::filesystem::filesystem_error);
-    EXPECT_THROW(readUtf8File(root_), std::filesystem::filesystem_error);
+    EXPECT_THROW(readUtf8File(file, 64), Utf8DecodeError);
+    EXPECT_THROW(readUtf8File(root_ / "missing", 64), std::filesystem::filesystem_error);
+    EXPECT_THROW(readUtf8File(root_, 64), std::filesystem::filesystem_error);
     EXPECT_THROW(writeTextFile(root_ / "no" / "such" / "x", "a"), std::filesystem::filesystem_error);
+}
+
+TEST_F(StorageTest, ReadingStopsAtTheLimitAndRefusesPipes) {
+    const auto file = root_ / "big.bin";
+    writeTextFile(file, std::string(100000, 'x'));
+    EXPECT_EQ(readFileBytes(file, 100000).size(), 100000u);
+    EXPECT_EQ(readFileBytes(file, SIZE_MAX).size(), 100000u);
+    EXPECT_THROW(readFileBytes(file, 99999), std::filesystem::filesystem_error);
+    EXPECT_THROW(readFileBytes(file, 0), std::filesystem::filesystem_error);
+
+    // Opening a pipe for reading would wait for a writer forever.
+    const auto pipe = root_ / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_THROW(readFileBytes(pipe, 64), std::filesystem::filesystem_error);
 }
 
 }  // namespace
