@@ -176,7 +176,12 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     initImageLibrary();
-    const fs::path work = fs::temp_directory_path() / ("window_job_bench_" + std::to_string(::getpid()));
+    std::string pattern = (fs::temp_directory_path() / "window_job_bench_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const fs::path work = pattern;
     fs::create_directories(work / "models");
     fs::copy_file(argv[1], work / "models" / "realesr-general-x4v3.onnx");
 

@@ -32,6 +32,11 @@ void PreviewCanvas::addText(const QString& text, QPoint centre, const QColor& co
     update();
 }
 
+void PreviewCanvas::addCentredText(const QString& text, const QColor& colour, const QFont& font) {
+    texts_.push_back({text, QPoint(width() / 2, height() / 2), colour, font, true});
+    update();
+}
+
 void PreviewCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), background_);
@@ -43,7 +48,7 @@ void PreviewCanvas::paintEvent(QPaintEvent*) {
         painter.setPen(item.colour);
         const QFontMetrics metrics(item.font);
         QRect box = metrics.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft, item.text);
-        box.moveCenter(item.centre);
+        box.moveCenter(item.followsCentre ? QPoint(width() / 2, height() / 2) : item.centre);
         painter.drawText(box, Qt::AlignCenter, item.text);
     }
 }

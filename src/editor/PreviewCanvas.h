@@ -19,6 +19,9 @@ public:
         QPoint centre;
         QColor colour;
         QFont font;
+        // Painted at the canvas's centre of the moment, so that a resize before the next render
+        // (the window maximising as it appears) never shows it off-centre.
+        bool followsCentre = false;
     };
     // A bitmap carries its device pixel ratio; its top-left corner is in device pixels, so
     // that at every scale factor one bitmap pixel lands on one screen pixel.
@@ -33,6 +36,8 @@ public:
     void clearItems();
     void addImage(const QImage& bitmap, QPoint topLeft);
     void addText(const QString& text, QPoint centre, const QColor& colour, const QFont& font);
+    // A text at the canvas's centre, wherever that is when it is painted.
+    void addCentredText(const QString& text, const QColor& colour, const QFont& font);
 
     const std::vector<ImageItem>& images() const { return images_; }
     const std::vector<TextItem>& texts() const { return texts_; }

@@ -68,8 +68,8 @@ void ObjectRemoverPanel::_render_canvas() {
         canvas->clearItems();
         _canvas_photo.reset();
         if (!image) {
-            canvas->addText(QString::fromStdString(_tr("open_image_to_begin")), QPoint(cw / 2, ch / 2),
-                            kHintColour, themeFont(15));
+            canvas->addCentredText(QString::fromStdString(_tr("open_image_to_begin")), kHintColour,
+                                   themeFont(15));
             return;
         }
         // The picture is worked out in device pixels: on a scaled screen the 100 % view is one

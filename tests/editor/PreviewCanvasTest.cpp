@@ -151,3 +151,28 @@ TEST_F(PreviewCanvasActions, RenderFailureShowsRedTextAndStatus) {
 
 }  // namespace
 }  // namespace sharpener::testing
+
+namespace sharpener::testing {
+namespace {
+
+// The hint on an empty canvas, painted after the canvas grew and before the next render.
+TEST(PreviewCanvasHint, StaysCentredWhenTheCanvasGrowsBeforeTheNextRender) {
+    PreviewCanvas canvas(QColor("#000000"));
+    canvas.resize(200, 100);
+    canvas.addCentredText("Open a photo to begin", QColor("#ffffff"), QFont());
+    canvas.resize(800, 600);
+    const QImage shot = canvas.grab().toImage();
+    // White text pixels lie around (400, 300), none near the old centre (100, 50).
+    int nearNew = 0, nearOld = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            if (qRed(shot.pixel(x, y)) < 128) continue;
+            if (std::abs(x - 400) < 150 && std::abs(y - 300) < 20) ++nearNew;
+            if (std::abs(x - 100) < 90 && std::abs(y - 50) < 20) ++nearOld;
+        }
+    EXPECT_GT(nearNew, 0);
+    EXPECT_EQ(nearOld, 0);
+}
+
+}  // namespace
+}  // namespace sharpener::testing
