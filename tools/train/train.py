@@ -135,7 +135,8 @@ def main() -> None:
     ap.add_argument("--init-onnx", help="start a new run from this exported network without context")
     ap.add_argument("--edge-weight", type=float, default=0.5)
     ap.add_argument("--ssim-weight", type=float, default=0.1)
-    ap.add_argument("--weight-80", type=float, default=1.0, help="weight of the strength-80 loss; 70 has 1")
+    ap.add_argument("--weight-80", type=float, default=1.0,
+                    help="weight of the strength-80 loss on degraded crops; 70 has 1 on all crops")
     ap.add_argument("--val-every", type=int, default=200)
     ap.add_argument("--val-count", type=int, default=150)
     ap.add_argument("--snapshot-every", type=int, default=1000)
@@ -191,7 +192,11 @@ def main() -> None:
         x = to_tensor(td[idx, y0:y0 + a.crop, x0:x0 + a.crop])
         y70, y80 = through_pass(net, reduce, usm, x)
         target = inner(clean)
-        loss = branch_loss(y70, target, a) + a.weight_80 * branch_loss(y80, target, a)
+        loss = branch_loss(y70, target, a)
+        # A sharp photo must come out as it is at 70; the mask at 80 is the user's choice then.
+        soft = torch.from_numpy(~(tc[idx] == td[idx]).reshape(a.batch, -1).all(1))
+        if soft.any():
+            loss = loss + a.weight_80 * branch_loss(y80[soft], target[soft], a)
         opt.zero_grad(set_to_none=True)
         loss.backward()
         opt.step()
