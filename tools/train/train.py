@@ -182,7 +182,7 @@ def main() -> None:
         print("step 0", v, flush=True)
 
     n, s = len(tc), tc.shape[1]
-    running = 0.0
+    running = None
     while step < a.iters:
         for g in opt.param_groups:
             g["lr"] = learning_rate(step, a.iters, a.lr)
@@ -201,7 +201,7 @@ def main() -> None:
         loss.backward()
         opt.step()
         step += 1
-        running = 0.98 * running + 0.02 * float(loss) if step > 1 else float(loss)
+        running = float(loss) if running is None else 0.98 * running + 0.02 * float(loss)
         if step % a.val_every == 0 or step == a.iters:
             elapsed = elapsed0 + time.time() - t_start
             v = validate(net, reduce, usm, vc, vd)
