@@ -1,9 +1,19 @@
-"""Degradations applied to clean crops: blur, down-up scaling, noise, JPEG; some stay clean."""
+"""Degradations applied to clean crops, like real soft photos; mild softness is the common case.
+
+Of the samples, P_CLEAN stay clean (half of those only JPEG-compressed at quality 80 .. 95).
+The others get, in the order a camera and its software would: a lens blur (Gaussian or defocus
+disk, sigma 0.3 .. 2.5 drawn so that mild blur is the most frequent; sometimes none), sometimes
+a slight motion streak, sometimes resampling softness (down and up again), sensor noise, and
+JPEG at quality 60 .. 95.
+"""
 import io
 
 import numpy as np
 from PIL import Image
 from scipy import ndimage
+
+P_CLEAN = 0.15
+SIGMA_MIN, SIGMA_MAX = 0.3, 2.5
 
 
 def _motion_kernel(rng: np.random.Generator) -> np.ndarray:
@@ -17,13 +27,36 @@ def _motion_kernel(rng: np.random.Generator) -> np.ndarray:
     return k / k.sum()
 
 
+def _disk_kernel(sigma: float) -> np.ndarray:
+    """Defocus disk with the standard deviation sigma (radius 2 sigma), edges anti-aliased by
+    4 x 4 supersampling."""
+    radius = 2.0 * sigma
+    n = int(np.ceil(radius + 0.5))
+    s = (np.arange(4 * (2 * n + 1)) + 0.5) / 4 - (n + 0.5)
+    yy, xx = np.meshgrid(s, s, indexing="ij")
+    inside = (yy * yy + xx * xx <= radius * radius).astype(np.float64)
+    k = inside.reshape(2 * n + 1, 4, 2 * n + 1, 4).sum(axis=(1, 3))
+    return k / k.sum()
+
+
+def _convolve(img: np.ndarray, k: np.ndarray) -> np.ndarray:
+    return np.stack([ndimage.convolve(img[..., ch], k, mode="reflect") for ch in range(3)], -1)
+
+
+def mild_sigma(rng: np.random.Generator) -> float:
+    """Sigma in 0.3 .. 2.5, skewed towards mild blur (median about 0.9)."""
+    return SIGMA_MIN + (SIGMA_MAX - SIGMA_MIN) * rng.random() ** 1.7
+
+
 def blur(img: np.ndarray, rng: np.random.Generator) -> np.ndarray:
-    """Gaussian blur, sigma 0.3 .. 2, sometimes with a slight motion streak."""
-    sigma = rng.uniform(0.3, 2.0)
-    out = ndimage.gaussian_filter(img, sigma=(sigma, sigma, 0), mode="reflect")
-    if rng.random() < 0.25:
-        k = _motion_kernel(rng)
-        out = np.stack([ndimage.convolve(out[..., ch], k, mode="reflect") for ch in range(3)], -1)
+    """Gaussian or defocus blur, sometimes with a slight motion streak."""
+    sigma = mild_sigma(rng)
+    if rng.random() < 0.65:
+        out = ndimage.gaussian_filter(img, sigma=(sigma, sigma, 0), mode="reflect")
+    else:
+        out = _convolve(img, _disk_kernel(sigma))
+    if rng.random() < 0.2:
+        out = _convolve(out, _motion_kernel(rng))
     return out
 
 
@@ -48,24 +81,24 @@ def jpeg(img: np.ndarray, quality: int) -> np.ndarray:
     return np.asarray(Image.open(buf).convert("RGB"), np.float64)
 
 
-def degrade(clean: np.ndarray, rng: np.random.Generator, p_clean: float = 0.2) -> np.ndarray:
+def degrade(clean: np.ndarray, rng: np.random.Generator, p_clean: float = P_CLEAN) -> np.ndarray:
     """clean: H x W x 3 uint8. Returns the degraded uint8 image of the same size."""
     if rng.random() < p_clean:
-        # Clean or only lightly compressed: the model must leave these alone.
+        # Clean or only compressed: the model must leave these alone, JPEG blocks included.
         if rng.random() < 0.5:
             return clean.copy()
-        return to_u8(jpeg(clean.astype(np.float64), int(rng.integers(85, 96))))
+        return to_u8(jpeg(clean.astype(np.float64), int(rng.integers(80, 96))))
     img = clean.astype(np.float64)
     if rng.random() < 0.9:
         img = blur(img, rng)
-    if rng.random() < 0.3:
+    if rng.random() < 0.25:
         img = down_up(img, rng)
-    if rng.random() < 0.6:
-        sigma = rng.uniform(0.0, 6.0)
+    if rng.random() < 0.5:
+        sigma = rng.uniform(0.0, 5.0)
         if rng.random() < 0.5:
             img = img + rng.normal(0.0, sigma, img.shape)
         else:  # luminance-only grain
             img = img + rng.normal(0.0, sigma, img.shape[:2] + (1,))
-    if rng.random() < 0.75:
-        img = jpeg(img, int(rng.integers(40, 96)))
+    if rng.random() < 0.85:
+        img = jpeg(img, int(rng.integers(60, 96)))
     return to_u8(img)

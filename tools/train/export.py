@@ -4,7 +4,9 @@
 
 Input 0: 1 x 3 x H x W float32 RGB in [0, 1] (H and W dynamic, 256 in the pass); output 0:
 1 x 3 x 4H x 4W in [0, 1]. The check runs the file through the ONNX Runtime library the program
-ships (third_party/onnxruntime) with tools/run_onnx.cpp, compiled on demand.
+ships with tools/run_onnx.cpp, compiled on demand: the copy in tools/train/runs/cli/
+(libonnxruntime.so.1 and include/, so rebuilds elsewhere do not disturb a run) when it exists,
+else third_party/onnxruntime.
 """
 import argparse
 import os
@@ -22,7 +24,15 @@ from model import SharpenNet
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 PRODUCER = "sharpener_train"  # tools/install_model.sh recognises its own files by this name
-ORT_LIB = os.path.join(ROOT, "third_party/onnxruntime/lib/libonnxruntime.so")
+CLI_COPY = os.path.join(HERE, "runs", "cli")
+
+
+def ort_paths():
+    """(library, include folder) of the ONNX Runtime to check with."""
+    if os.path.exists(os.path.join(CLI_COPY, "libonnxruntime.so.1")):
+        return os.path.join(CLI_COPY, "libonnxruntime.so.1"), os.path.join(CLI_COPY, "include")
+    ort = os.path.join(ROOT, "third_party", "onnxruntime")
+    return os.path.join(ort, "lib", "libonnxruntime.so"), os.path.join(ort, "include")
 
 
 def run_onnx_binary() -> str:
@@ -30,8 +40,7 @@ def run_onnx_binary() -> str:
     src = os.path.join(ROOT, "tools", "run_onnx.cpp")
     if not os.path.exists(exe) or os.path.getmtime(exe) < os.path.getmtime(src):
         os.makedirs(os.path.dirname(exe), exist_ok=True)
-        subprocess.check_call(["g++", "-std=c++20", "-O2", "-I", os.path.join(ROOT, "third_party/onnxruntime/include"),
-                               src, "-ldl", "-o", exe])
+        subprocess.check_call(["g++", "-std=c++20", "-O2", "-I", ort_paths()[1], src, "-ldl", "-o", exe])
     return exe
 
 
@@ -41,7 +50,7 @@ def ort_run(model_path: str, x: np.ndarray, repeat: int = 1, threads: int = 1):
     with tempfile.TemporaryDirectory() as tmp:
         inp, out = os.path.join(tmp, "in.f32"), os.path.join(tmp, "out.f32")
         x.astype(np.float32).tofile(inp)
-        text = subprocess.check_output([run_onnx_binary(), ORT_LIB, model_path, inp, str(c), str(h), str(w), out,
+        text = subprocess.check_output([run_onnx_binary(), ort_paths()[0], model_path, inp, str(c), str(h), str(w), out,
                                         str(repeat), str(threads)], text=True)
         y = np.fromfile(out, np.float32)
     return y, text

@@ -1,4 +1,4 @@
-"""The compact x4 sharpening network: every heavy layer at the input's scale."""
+"""The compact x4 sharpening networks."""
 import torch
 import torch.nn as nn
 import torch.nn.functional as F
@@ -14,27 +14,77 @@ class ZeroSumConv(nn.Conv2d):
         return F.conv2d(x, self.effective_weight(), None, padding=1)
 
 
+def conv(cin: int, cout: int, k: int = 3, stride: int = 1, dilation: int = 1) -> nn.Conv2d:
+    return nn.Conv2d(cin, cout, k, stride=stride, padding=dilation * (k // 2), dilation=dilation, bias=False)
+
+
 class SharpenNet(nn.Module):
     """x -> nearest x4 upsampling of x plus a learned x4 residual, clipped to [0, 1].
 
     Bias-free with a zero-sum first layer and PReLU (positively homogeneous), so a flat area gets
     no residual at all and the residual scales with the local contrast; the last layer starts
-    near zero, so training begins near the identity."""
+    near zero, so training begins near the identity.
 
-    def __init__(self, channels: int = 32, body: int = 4) -> None:
+    With `half` > 0 the middle of the network runs at half resolution: a stride-2 convolution to
+    `half_channels`, `half` 3x3 convolutions (dilations from `dilations`), a 1x1 convolution and a
+    pixel shuffle back, added to the full-resolution features. That widens the context that tells
+    a soft edge from a texture at about the cost of the same number of full-resolution layers of
+    half the width. `body` counts the full-resolution layers, the first included."""
+
+    def __init__(self, channels: int = 32, body: int = 4, half: int = 0, half_channels: int = 64,
+                 dilations: tuple = (1,)) -> None:
         super().__init__()
-        layers = [ZeroSumConv(3, channels, 3, padding=1, bias=False), nn.PReLU(channels)]
+        self.head = nn.Sequential(ZeroSumConv(3, channels, 3, padding=1, bias=False), nn.PReLU(channels))
+        full = []
         for _ in range(body - 1):
-            layers += [nn.Conv2d(channels, channels, 3, padding=1, bias=False), nn.PReLU(channels)]
-        self.body = nn.Sequential(*layers)
+            full += [conv(channels, channels), nn.PReLU(channels)]
+        self.context = None
+        if half > 0:
+            layers = [conv(channels, half_channels, stride=2), nn.PReLU(half_channels)]
+            for i in range(half):
+                layers += [conv(half_channels, half_channels, dilation=dilations[i % len(dilations)]),
+                           nn.PReLU(half_channels)]
+            layers += [conv(half_channels, 4 * channels, k=1), nn.PixelShuffle(2)]
+            # The context starts silent and the merge as the identity: the network begins as
+            # the one without context, which may be a trained one (init_from_onnx).
+            nn.init.zeros_(layers[-2].weight)
+            self.context = nn.Sequential(*layers)
+            self.merge = nn.PReLU(channels, init=1.0)
+        self.body = nn.Sequential(*full)
         self.tail = nn.Conv2d(channels, 3 * 16, 3, padding=1, bias=False)
         nn.init.normal_(self.tail.weight, std=1e-3)
 
     def forward(self, x: torch.Tensor) -> torch.Tensor:
-        residual = F.pixel_shuffle(self.tail(self.body(x)), 4)
+        f = self.head(x)
+        if self.context is not None:
+            # An odd size comes back one row or column larger.
+            c = self.context(f)[:, :, :f.shape[2], :f.shape[3]]
+            f = self.merge(f + c)
+        residual = F.pixel_shuffle(self.tail(self.body(f)), 4)
         base = F.interpolate(x, scale_factor=4, mode="nearest")
         return torch.clamp(base + residual, 0.0, 1.0)
 
+    def init_from_onnx(self, path: str) -> None:
+        """Takes the head, full-resolution layers and tail from an exported network without
+        context of the same width and depth (the previous shipped model)."""
+        import onnx
+        from onnx import numpy_helper
+        g = onnx.load(path).graph
+        convs = [numpy_helper.to_array(i) for i in g.initializer if i.name.endswith("weight")]
+        prelus = [numpy_helper.to_array(i) for i in g.initializer if "PRelu" in i.name]
+        convs, tail = convs[:-1], convs[-1]
+        mine = [self.head[0]] + [m for m in self.body if isinstance(m, nn.Conv2d)]
+        acts = [self.head[1]] + [m for m in self.body if isinstance(m, nn.PReLU)]
+        if len(convs) != len(mine) or len(prelus) != len(acts):
+            raise ValueError(f"{path}: {len(convs)} layers, the network has {len(mine)}")
+        with torch.no_grad():
+            for m, w in zip(mine, convs):
+                m.weight.copy_(torch.from_numpy(w.copy()))
+            for m, w in zip(acts, prelus):
+                m.weight.copy_(torch.from_numpy(w.copy()).reshape(-1))
+            self.tail.weight.copy_(torch.from_numpy(tail.copy()))
+
     @staticmethod
     def from_config(cfg: dict) -> "SharpenNet":
-        return SharpenNet(cfg["channels"], cfg["body"])
+        return SharpenNet(cfg["channels"], cfg["body"], cfg.get("half", 0), cfg.get("half_channels", 64),
+                          tuple(cfg.get("dilations", (1,))))

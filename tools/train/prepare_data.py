@@ -10,7 +10,7 @@ import os
 import numpy as np
 from PIL import Image
 
-from degrade import degrade
+from degrade import P_CLEAN, degrade
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -95,7 +95,7 @@ def main() -> None:
     a = ap.parse_args()
     rng = np.random.default_rng(a.seed)
     train, val = read_list(a.list)
-    tc, td = cut(train, a.train, a.crop, rng, p_clean=0.2)
+    tc, td = cut(train, a.train, a.crop, rng, p_clean=P_CLEAN)
     # Validation: a third clean, so the identity on sharp photos is measured too.
     vc, vd = cut(val, a.val, a.crop, rng, p_clean=0.33)
     np.savez(a.out, train_clean=tc, train_deg=td, val_clean=vc, val_deg=vd)

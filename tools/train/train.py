@@ -1,12 +1,17 @@
 """Trains the x4 sharpening network through the 4:1 Lanczos reduction of the sharpening pass.
 
     nice -n 19 /usr/bin/python3 tools/train/train.py --data tools/train/runs/data.npz \
-        --run tools/train/runs/main --seed 1 --iters 3000
+        --run tools/train/runs/main --seed 1 --iters 6000
 
-Resumes from RUN/ckpt.pt when it exists; keeps the best validation state in RUN/best.pt.
+The loss looks at what users see: the network's output reduced 4:1 (strength 70) and that
+result with the unsharp mask of strength 80 on top, both against the clean crop.
+Resumes from RUN/ckpt.pt when it exists (or from --resume); a larger --iters than before
+continues the run, the learning rate following the cosine of the new length. Keeps the best
+validation state in RUN/best.pt and the network every --snapshot-every steps in RUN/step_N.pt.
 """
 import argparse
 import json
+import math
 import os
 import random
 import time
@@ -17,8 +22,9 @@ import torch.nn.functional as F
 
 from lanczos import Reduce4, FIRST_OUT
 from model import SharpenNet
+from unsharp import UnsharpMask
 
-MARGIN = 8  # source pixels at each crop border left out of the loss (zero padding, filter taps)
+MARGIN = 16  # source pixels at each crop border left out of the loss, as the pass drops a tile's margin
 
 
 def to_tensor(a: np.ndarray) -> torch.Tensor:
@@ -30,11 +36,14 @@ def quantize(y: torch.Tensor) -> torch.Tensor:
     return y + (torch.round(y * 255.0) / 255.0 - y).detach()
 
 
-def through_pass(net, reduce, x):
-    """Network output reduced 4:1, cropped to the source pixels MARGIN .. n - MARGIN."""
-    y = reduce(quantize(net(x)))
+def through_pass(net, reduce, usm, x):
+    """What users get at strengths 70 and 80: the network output reduced 4:1, and that with the
+    unsharp mask on top; both cropped to the source pixels MARGIN .. n - MARGIN."""
+    y70 = quantize(reduce(quantize(net(x))))
+    y80 = usm(y70)
     o = MARGIN - FIRST_OUT
-    return y[:, :, o:o + x.shape[2] - 2 * MARGIN, o:o + x.shape[3] - 2 * MARGIN]
+    crop = lambda t: t[:, :, o:o + x.shape[2] - 2 * MARGIN, o:o + x.shape[3] - 2 * MARGIN]
+    return crop(y70), crop(y80)
 
 
 def inner(x):
@@ -70,41 +79,67 @@ def ssim(a, b):
 
 
 @torch.no_grad()
-def validate(net, reduce, vc, vd, batch=25):
+def validate(net, reduce, usm, vc, vd, batch=25):
     net.eval()
-    s_net, s_deg = [], []
+    s70, s80, s_deg = [], [], []
     for i in range(0, len(vc), batch):
         clean = inner(to_tensor(vc[i:i + batch]))
         x = to_tensor(vd[i:i + batch])
-        y = through_pass(net, reduce, x)
-        s_net.append(ssim(torch.round(y * 255) / 255, clean))
+        y70, y80 = through_pass(net, reduce, usm, x)
+        s70.append(ssim(y70, clean))
+        s80.append(ssim(y80, clean))
         s_deg.append(ssim(inner(x), clean))
     net.train()
-    s_net, s_deg = torch.cat(s_net), torch.cat(s_deg)
+    s70, s80, s_deg = torch.cat(s70), torch.cat(s80), torch.cat(s_deg)
     is_clean = torch.from_numpy((vc == vd).reshape(len(vc), -1).all(1))
     deg = ~is_clean
     return {
         "ssim_degraded_in": float(s_deg[deg].mean()),
-        "ssim_net_on_degraded": float(s_net[deg].mean()),
-        "ssim_net_on_clean": float(s_net[is_clean].mean()) if is_clean.any() else float("nan"),
+        "ssim70_on_degraded": float(s70[deg].mean()),
+        "ssim80_on_degraded": float(s80[deg].mean()),
+        "ssim70_on_clean": float(s70[is_clean].mean()),
+        "ssim80_on_clean": float(s80[is_clean].mean()),
     }
+
+
+def score(v: dict) -> float:
+    """Best-state choice: both strengths on degraded crops, as long as clean crops stay put."""
+    return (v["ssim70_on_degraded"] + v["ssim80_on_degraded"]) / 2 + min(0.0, v["ssim70_on_clean"] - 0.985)
+
+
+def learning_rate(step: int, iters: int, top: float, warmup: int = 200) -> float:
+    """Linear warm-up, then a cosine down to top / 100 at `iters`."""
+    if step < warmup:
+        return top * (0.1 + 0.9 * step / warmup)
+    t = min(1.0, (step - warmup) / max(1, iters - warmup))
+    return top * (0.01 + 0.99 * 0.5 * (1 + math.cos(math.pi * t)))
+
+
+def branch_loss(out, target, a) -> torch.Tensor:
+    return ((out - target).abs().mean() + a.edge_weight * grad_l1(out, target)
+            + a.ssim_weight * (1.0 - ssim(out, target)).mean())
 
 
 def main() -> None:
     ap = argparse.ArgumentParser()
     ap.add_argument("--data", required=True)
     ap.add_argument("--run", required=True)
+    ap.add_argument("--resume", help="checkpoint to continue from when RUN/ckpt.pt does not exist")
     ap.add_argument("--seed", type=int, default=1)
-    ap.add_argument("--iters", type=int, default=3000)
+    ap.add_argument("--iters", type=int, default=6000)
     ap.add_argument("--batch", type=int, default=8)
-    ap.add_argument("--crop", type=int, default=96, help="training crop edge, cut from the stored crops")
+    ap.add_argument("--crop", type=int, default=112, help="training crop edge, cut from the stored crops")
     ap.add_argument("--lr", type=float, default=2e-3)
-    ap.add_argument("--channels", type=int, default=32)
-    ap.add_argument("--body", type=int, default=4)
+    ap.add_argument("--config", default='{"channels": 32, "body": 4, "half": 3, "half_channels": 32}',
+                    help="network configuration (JSON), see model.SharpenNet")
+    ap.add_argument("--init-onnx", help="start a new run from this exported network without context")
     ap.add_argument("--edge-weight", type=float, default=0.5)
-    ap.add_argument("--flat-weight", type=float, default=0.0, help="flat areas are exact by construction")
-    ap.add_argument("--val-every", type=int, default=100)
-    ap.add_argument("--val-count", type=int, default=120)
+    ap.add_argument("--ssim-weight", type=float, default=0.1)
+    ap.add_argument("--weight-80", type=float, default=1.0,
+                    help="weight of the strength-80 loss on degraded crops; 70 has 1 on all crops")
+    ap.add_argument("--val-every", type=int, default=200)
+    ap.add_argument("--val-count", type=int, default=150)
+    ap.add_argument("--snapshot-every", type=int, default=1000)
     ap.add_argument("--threads", type=int, default=2)
     a = ap.parse_args()
 
@@ -113,7 +148,7 @@ def main() -> None:
     np.random.seed(a.seed)
     torch.manual_seed(a.seed)
     os.makedirs(a.run, exist_ok=True)
-    cfg = {"channels": a.channels, "body": a.body}
+    cfg = json.loads(a.config)
     with open(os.path.join(a.run, "args.json"), "w") as f:
         json.dump(vars(a), f, indent=1)
 
@@ -121,69 +156,67 @@ def main() -> None:
     tc, td = data["train_clean"], data["train_deg"]
     vc, vd = data["val_clean"][:a.val_count], data["val_deg"][:a.val_count]
     net = SharpenNet.from_config(cfg)
-    reduce = Reduce4()
+    reduce, usm = Reduce4(), UnsharpMask()
     opt = torch.optim.Adam(net.parameters(), lr=a.lr)
-    sched = torch.optim.lr_scheduler.OneCycleLR(opt, max_lr=a.lr, total_steps=a.iters, pct_start=max(0.05, 3.0 / a.iters),
-                                                div_factor=10.0, final_div_factor=100.0)
     rng = np.random.default_rng(a.seed)
-    gen = torch.Generator().manual_seed(a.seed)
-    step, best = 0, -1.0
+    step, best, elapsed0 = 0, -1.0, 0.0
     ckpt_path = os.path.join(a.run, "ckpt.pt")
-    if os.path.exists(ckpt_path):
-        ck = torch.load(ckpt_path, weights_only=False)
+    source = ckpt_path if os.path.exists(ckpt_path) else a.resume
+    if source:
+        ck = torch.load(source, weights_only=False)
+        if ck["cfg"] != cfg:
+            raise SystemExit(f"{source} holds the configuration {ck['cfg']}, not {cfg}")
         net.load_state_dict(ck["net"])
         opt.load_state_dict(ck["opt"])
-        sched.load_state_dict(ck["sched"])
         rng.bit_generator.state = ck["rng"]
-        gen.set_state(ck["torch_rng"])
-        step, best = ck["step"], ck["best"]
-        print(f"resumed at step {step}", flush=True)
+        step, best, elapsed0 = ck["step"], ck["best"], ck.get("elapsed", 0.0)
+        print(f"resumed from {source} at step {step}", flush=True)
+    elif a.init_onnx:
+        net.init_from_onnx(a.init_onnx)
     log = open(os.path.join(a.run, "log.jsonl"), "a")
     t_start = time.time()
-    elapsed0 = 0.0 if step == 0 else ck.get("elapsed", 0.0)
     if step == 0:
-        v = validate(net, reduce, vc, vd)
+        v = validate(net, reduce, usm, vc, vd)
         log.write(json.dumps({"step": 0, "minutes": 0.0, **v}) + "\n")
         log.flush()
         print("step 0", v, flush=True)
 
     n, s = len(tc), tc.shape[1]
-    running = 0.0
+    running = None
     while step < a.iters:
+        for g in opt.param_groups:
+            g["lr"] = learning_rate(step, a.iters, a.lr)
         idx = rng.integers(0, n, a.batch)
         y0, x0 = rng.integers(0, s - a.crop + 1, 2)
         clean = to_tensor(tc[idx, y0:y0 + a.crop, x0:x0 + a.crop])
         x = to_tensor(td[idx, y0:y0 + a.crop, x0:x0 + a.crop])
-        out = through_pass(net, reduce, x)
+        y70, y80 = through_pass(net, reduce, usm, x)
         target = inner(clean)
-        loss = (out - target).abs().mean() + a.edge_weight * grad_l1(out, target)
-        if a.flat_weight > 0:
-            # Flat colour must come out flat and at its level, also in the 4x output itself.
-            flat = torch.rand(4, 3, 1, 1, generator=gen).expand(4, 3, 24, 24).contiguous()
-            flat_out = net(flat)[:, :, 32:-32, 32:-32]  # away from the zero-padded border
-            loss = loss + a.flat_weight * (flat_out - flat[:, :, :1, :1]).abs().mean()
+        loss = branch_loss(y70, target, a)
+        # A sharp photo must come out as it is at 70; the mask at 80 is the user's choice then.
+        soft = torch.from_numpy(~(tc[idx] == td[idx]).reshape(a.batch, -1).all(1))
+        if soft.any():
+            loss = loss + a.weight_80 * branch_loss(y80[soft], target[soft], a)
         opt.zero_grad(set_to_none=True)
         loss.backward()
         opt.step()
-        sched.step()
         step += 1
-        running = 0.98 * running + 0.02 * float(loss) if step > 1 else float(loss)
+        running = float(loss) if running is None else 0.98 * running + 0.02 * float(loss)
         if step % a.val_every == 0 or step == a.iters:
             elapsed = elapsed0 + time.time() - t_start
-            v = validate(net, reduce, vc, vd)
+            v = validate(net, reduce, usm, vc, vd)
             rec = {"step": step, "minutes": round(elapsed / 60, 2), "loss": round(running, 5),
-                   "lr": sched.get_last_lr()[0], **v}
+                   "lr": opt.param_groups[0]["lr"], **v}
             log.write(json.dumps(rec) + "\n")
             log.flush()
             print(rec, flush=True)
             state = {"net": net.state_dict(), "cfg": cfg, "step": step, "val": v}
-            # Best by SSIM on degraded crops, as long as clean crops stay put.
-            score = v["ssim_net_on_degraded"] + min(0.0, v["ssim_net_on_clean"] - 0.985)
-            if score > best:
-                best = score
+            if score(v) > best:
+                best = score(v)
                 torch.save(state, os.path.join(a.run, "best.pt"))
-            torch.save({"net": net.state_dict(), "opt": opt.state_dict(), "sched": sched.state_dict(),
-                        "rng": rng.bit_generator.state, "torch_rng": gen.get_state(),
+            if step % a.snapshot_every == 0:
+                torch.save(state, os.path.join(a.run, f"step_{step}.pt"))
+            torch.save({"net": net.state_dict(), "opt": opt.state_dict(), "cfg": cfg, "rng": rng.bit_generator.state,
                         "step": step, "best": best, "elapsed": elapsed}, ckpt_path + ".tmp")
             os.replace(ckpt_path + ".tmp", ckpt_path)
     torch.save({"net": net.state_dict(), "cfg": cfg, "step": step}, os.path.join(a.run, "last.pt"))
