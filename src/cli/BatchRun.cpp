@@ -16,12 +16,15 @@ void sharpenOne(const BatchItem& item, double strength, InferenceSession& sessio
                 const std::atomic<bool>& cancelRequested, BatchProgress& progress) {
     ImageFile file(item.source);
     Photo decoded = file.decodePhoto();
-    auto photo = std::make_shared<const Image>(std::move(decoded.pixels));
-    const ImagePtr sharpened =
-        runSharpen(*photo, 1.0, session, runOptions, cancelRequested,
-                   [&](const std::string&, int, int done, int total) { progress.tileDone(done, total); });
-    const StrengthParameters parameters = strengthParameters(strength);
-    const ImagePtr result = mixStrength(photo, sharpened, parameters.amount, parameters.extra);
+    ImagePtr result;
+    {
+        auto photo = std::make_shared<const Image>(std::move(decoded.pixels));
+        const ImagePtr sharpened =
+            runSharpen(*photo, 1.0, session, runOptions, cancelRequested,
+                       [&](const std::string&, int, int done, int total) { progress.tileDone(done, total); });
+        const StrengthParameters parameters = strengthParameters(strength);
+        result = mixStrength(photo, sharpened, parameters.amount, parameters.extra);
+    }  // the photo and the pass's result go before encoding, which needs memory of its own
     saveImageFile(*result, item.target, item.format, decoded.info, item.devices);
     if (flattensTransparency(decoded.info, item.format)) {
         progress.note("JPEG has no transparency: transparent areas of " + item.source.filename().string() +
