@@ -1,7 +1,11 @@
 #include "cli/CliOptions.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
+
+#include "storage/Text.h"
 
 namespace sharpener {
 
@@ -21,12 +25,52 @@ double parseStrength(const std::string& text) {
     return value;
 }
 
+ImageFormat parseFormat(const std::string& value) {
+    const std::string text = toLowerAscii(value);
+    if (text == "png") return ImageFormat::Png;
+    if (text == "jpg" || text == "jpeg") return ImageFormat::Jpeg;
+    if (text == "webp") return ImageFormat::WebP;
+    throw std::invalid_argument("--format needs png, jpg or webp, not \"" + text + "\".");
+}
+
+constexpr std::array<const char*, 6> kValueOptions = {"--input",  "--output", "--output-dir",
+                                                      "--format", "--model",  "--strength"};
+
+bool takesValue(const std::string& name) {
+    return std::find(kValueOptions.begin(), kValueOptions.end(), name) != kValueOptions.end();
+}
+
+void checkCombination(const CliOptions& options) {
+    if (options.inputs.empty()) throw std::invalid_argument("--input is missing.");
+    if (options.output && options.outputDir) {
+        throw std::invalid_argument("--output and --output-dir exclude each other.");
+    }
+    if (!options.output && !options.outputDir) throw std::invalid_argument("--output is missing.");
+    if (options.output && options.inputs.size() != 1) {
+        throw std::invalid_argument("--output takes one photo; use --output-dir for several.");
+    }
+    if (options.output && options.format) {
+        throw std::invalid_argument(
+            "--format goes with --output-dir; --output takes the format of its extension.");
+    }
+}
+
 }  // namespace
 
 CliOptions parseCliOptions(const std::vector<std::string>& args) {
     CliOptions options;
+    bool onlyInputs = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (onlyInputs || arg.rfind("-", 0) != 0 || arg == "-") {
+            if (arg.empty()) throw std::invalid_argument("An input is an empty name.");
+            options.inputs.emplace_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            onlyInputs = true;
+            continue;
+        }
         if (arg == "-h" || arg == "--help") {
             options.help = true;
             return options;
@@ -38,25 +82,26 @@ CliOptions parseCliOptions(const std::vector<std::string>& args) {
             value = arg.substr(eq + 1);
             hasValue = true;
         }
-        if (name != "--input" && name != "--output" && name != "--model" && name != "--strength") {
-            throw std::invalid_argument("Unknown argument \"" + arg + "\".");
-        }
+        if (!takesValue(name)) throw std::invalid_argument("Unknown argument \"" + arg + "\".");
         if (!hasValue) {
             if (i + 1 >= args.size()) throw std::invalid_argument(name + " needs a value.");
             value = args[++i];
         }
         if (value.empty()) throw std::invalid_argument(name + " needs a value.");
         if (name == "--input")
-            options.input = value;
+            options.inputs.emplace_back(value);
         else if (name == "--output")
             options.output = value;
+        else if (name == "--output-dir")
+            options.outputDir = value;
+        else if (name == "--format")
+            options.format = parseFormat(value);
         else if (name == "--model")
             options.model = std::filesystem::path(value);
         else
             options.strength = parseStrength(value);
     }
-    if (options.input.empty()) throw std::invalid_argument("--input is missing.");
-    if (options.output.empty()) throw std::invalid_argument("--output is missing.");
+    checkCombination(options);
     return options;
 }
 

@@ -4,11 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/ImageFile.h"
+
 namespace sharpener {
 
 struct CliOptions {
-    std::filesystem::path input;
-    std::filesystem::path output;
+    // Photos and folders, in the order given.
+    std::vector<std::filesystem::path> inputs;
+    // One photo written to one file (the single-photo form) ...
+    std::optional<std::filesystem::path> output;
+    // ... or every photo written into a folder under its own name.
+    std::optional<std::filesystem::path> outputDir;
+    // Only with outputDir; PNG when absent.
+    std::optional<ImageFormat> format;
     std::optional<std::filesystem::path> model;
     double strength = 80.0;
     bool help = false;
@@ -16,8 +24,13 @@ struct CliOptions {
 
 inline constexpr const char* kCliUsage =
     "Usage: sharpener-cli --input IN --output OUT [--model PATH] [--strength 0..100]\n"
-    "Sharpens one image and writes it as PNG, JPEG (.jpg, .jpeg) or WebP (.webp);\n"
-    "any other extension receives PNG data.\n";
+    "       sharpener-cli [--input] PHOTO|FOLDER... --output-dir DIR [--format png|jpg|webp]\n"
+    "                     [--model PATH] [--strength 0..100]\n"
+    "The first form sharpens one image and writes it as PNG, JPEG (.jpg, .jpeg) or WebP (.webp);\n"
+    "any other extension receives PNG data. The second sharpens every photo given and every\n"
+    ".png, .jpg, .jpeg, .webp and .bmp file of the folders given (not their subfolders) into DIR,\n"
+    "keeping the names with the extension of the format (PNG unless --format says otherwise).\n"
+    "Photos that fail are reported and skipped; the exit status is 1 when any failed.\n";
 
 // Parses the arguments after the program name. Throws std::invalid_argument with a message
 // for the user when they are unusable.

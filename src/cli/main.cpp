@@ -1,22 +1,23 @@
-// sharpener-cli: the sharpening pass on one file, without a window.
+// sharpener-cli: the sharpening pass on one photo or a batch, without a window.
+#include <signal.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
+#include "cli/BatchPlan.h"
+#include "cli/BatchProgress.h"
+#include "cli/BatchRun.h"
 #include "cli/CliOptions.h"
 #include "engine/EngineError.h"
-#include "engine/ImageFile.h"
 #include "engine/ModelPath.h"
 #include "engine/OrtRuntime.h"
+#include "engine/SafeSession.h"
 #include "engine/SessionProvider.h"
-#include "engine/SharpenCancelled.h"
-#include "engine/SharpenPass.h"
-#include "engine/Strength.h"
 #include "storage/Locations.h"
 
 namespace fs = std::filesystem;
@@ -24,56 +25,53 @@ using namespace sharpener;
 
 namespace {
 
-bool sameFile(const fs::path& a, const fs::path& b) {
-    std::error_code ec;
-    return fs::exists(b, ec) && fs::equivalent(a, b, ec);
+// Set from the signal handler, so it must be a lock-free atomic.
+std::atomic<bool> g_cancel{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void requestCancel(int) { g_cancel.store(true); }
+
+// Ctrl+C and a polite kill stop the run between tiles instead of killing it mid-write.
+void installCancelHandlers() {
+    struct sigaction action {};
+    action.sa_handler = requestCancel;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+fs::path chooseModel(const CliOptions& options) {
+    if (options.model) {
+        if (!fs::is_regular_file(*options.model))
+            throw EngineError("AI model not found: " + options.model->string());
+        return *options.model;
+    }
+    const fs::path canonical = _model_path();
+    const fs::path model = _resolve_sharpen_model_path(_model_directory(), canonical);
+    if (!fs::is_regular_file(model)) throw EngineError("AI model not found: " + canonical.string());
+    return model;
 }
 
 int run(const CliOptions& options) {
-    fs::path model;
-    if (options.model) {
-        model = *options.model;
-    } else {
-        const fs::path canonical = _model_path();
-        model = _resolve_sharpen_model_path(_model_directory(), canonical);
-        if (!fs::is_regular_file(model)) throw EngineError("AI model not found: " + canonical.string());
-    }
-    if (!fs::is_regular_file(model)) throw EngineError("AI model not found: " + model.string());
-    if (sameFile(options.input, options.output)) {
-        throw EngineError("The output would overwrite the input photo; choose another file.");
-    }
-
-    ImageFile file(options.input);
-    std::cerr << "Input: " << file.width() << " x " << file.height() << " pixels\n";
-    Photo decoded = file.decodePhoto();
-    auto photo = std::make_shared<const Image>(std::move(decoded.pixels));
+    const std::vector<BatchItem> items = planBatch(options);
+    if (items.empty()) throw EngineError("No photos found in the inputs given.");
+    const fs::path model = chooseModel(options);
 
     std::string error;
     auto ort = OrtRuntime::loadBesideExecutable(&error);
     if (!ort) throw EngineError(error);
-    SessionProvider sessions(
-        ort, [&] { return model; }, std::thread::hardware_concurrency());
+    // Nothing else competes for the processor here, unlike the window: every core runs the model.
+    const unsigned cores = std::thread::hardware_concurrency();
+    SessionSettings settings = sharpenSessionSettings(ort->availableProviders(), cores);
+    if (cores > 0) settings.intraOpThreads = static_cast<int>(cores);
     std::cerr << "Loading model " << model.string() << "\n";
-    KrvSafeSession& session = sessions._get_sharpen_session();
-
+    const auto session = _krv_make_session(ort, model, settings);
     const auto runOptions = ort->createRunOptions();
-    const std::atomic<bool> cancel{false};
-    const ImagePtr sharpened = runSharpen(
-        *photo, 1.0, session, *runOptions, cancel, [](const std::string&, int target, int done, int total) {
-            std::cerr << "Tile " << done << "/" << total << " (" << target << "%)\n";
-        });
 
-    const StrengthParameters strength = strengthParameters(options.strength);
-    const ImagePtr result = mixStrength(photo, sharpened, strength.amount, strength.extra);
-    const ImageFormat format = imageFormatForPath(options.output);
-    // Writing into a device such as /dev/null is a way to measure without keeping the file.
-    saveImageFile(*result, options.output, format, decoded.info, DeviceTargets::WriteInto);
-    if (flattensTransparency(decoded.info, format)) {
-        std::cerr << "JPEG has no transparency: transparent areas were filled with white.\n";
-    }
-    std::cerr << "Saved " << options.output.string() << " (" << result->width << " x " << result->height
-              << ", strength " << options.strength << ")\n";
-    return 0;
+    BatchProgress progress(std::cerr, ::isatty(STDERR_FILENO) == 1, items.size());
+    const BatchSummary summary = runBatch(items, options.strength, *session, *runOptions, g_cancel, progress);
+    std::cerr << summaryText(summary);
+    return exitStatus(summary);
 }
 
 }  // namespace
@@ -90,10 +88,9 @@ int main(int argc, char** argv) {
         std::cout << kCliUsage;
         return 0;
     }
+    installCancelHandlers();
     try {
         return run(options);
-    } catch (const SharpenCancelled&) {
-        std::cerr << "sharpener-cli: cancelled\n";
     } catch (const std::bad_alloc&) {
         std::cerr << "sharpener-cli: not enough memory\n";
     } catch (const std::exception& e) {

@@ -2,7 +2,6 @@
 // the format chosen by the extension.
 #include <QLabel>
 #include <algorithm>
-#include <cctype>
 #include <cwctype>
 #include <exception>
 #include <system_error>
@@ -13,17 +12,12 @@
 #include "i18n/TranslatedWidgetText.h"
 #include "storage/Locations.h"
 #include "storage/PathText.h"
+#include "storage/Text.h"
 #include "ui/Toolkit.h"
 
 namespace sharpener {
 
 namespace {
-
-std::string lowerAscii(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // Absolute and normalised by the platform's path rules, for comparing paths as text.
 std::filesystem::path::string_type comparablePath(const std::filesystem::path& path) {
@@ -75,7 +69,7 @@ std::optional<std::filesystem::path> ObjectRemoverPanel::integratedOutput() cons
     std::filesystem::path target = expandUser(pathFromUtf8(output_path));
     // The host always gets PNG data; the name says so. A folder keeps its name, so that the save
     // refuses it instead of writing a hidden ".png" into it.
-    if (!namesFolder(target) && lowerAscii(utf8FromPath(target.extension())) != ".png")
+    if (!namesFolder(target) && toLowerAscii(utf8FromPath(target.extension())) != ".png")
         target.replace_extension(".png");
     return target;
 }

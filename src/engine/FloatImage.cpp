@@ -2,13 +2,6 @@
 
 namespace sharpener {
 
-FloatImage toFloatImage(const Image& image) {
-    FloatImage out(image.width, image.height);
-    const std::size_t n = out.data.size();
-    for (std::size_t i = 0; i < n; ++i) out.data[i] = static_cast<float>(image.rgb[i]) / 255.0f;
-    return out;
-}
-
 Image toRgb8(const FloatImage& image) {
     Image out(image.width, image.height);
     const std::size_t n = out.rgb.size();

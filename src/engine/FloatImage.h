@@ -19,9 +19,6 @@ struct FloatImage {
     const float* row(int y) const { return data.data() + static_cast<std::size_t>(y) * width * 3; }
 };
 
-// Each sample divided by 255 in single precision.
-FloatImage toFloatImage(const Image& image);
-
 // int(v * 255 + 0.5) in single precision (half up, 1.0 gives 255), clamped to 0..255; NaN
 // becomes 0.
 inline std::uint8_t unitToByte(float v) {

@@ -13,6 +13,7 @@
 #include "engine/EngineError.h"
 #include "engine/VipsPhotoInfo.h"
 #include "storage/AtomicFile.h"
+#include "storage/Text.h"
 
 namespace sharpener {
 
@@ -311,9 +312,7 @@ Photo ImageFile::decodePhoto() const {
 }
 
 ImageFormat imageFormatForPath(const std::filesystem::path& file) {
-    std::string ext = file.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string ext = toLowerAscii(file.extension().string());
     if (ext == ".jpg" || ext == ".jpeg") return ImageFormat::Jpeg;
     if (ext == ".webp") return ImageFormat::WebP;
     return ImageFormat::Png;

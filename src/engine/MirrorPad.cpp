@@ -1,10 +1,25 @@
 #include "engine/MirrorPad.h"
 
-#include <cstring>
+#include <array>
+#include <cstddef>
 #include <stdexcept>
 #include <vector>
 
 namespace sharpener {
+
+namespace {
+
+// k / 255 in single precision, as a division would give, without a division per sample.
+const std::array<float, 256>& byteToUnit() {
+    static const std::array<float, 256> table = [] {
+        std::array<float, 256> t{};
+        for (int k = 0; k < 256; ++k) t[static_cast<std::size_t>(k)] = static_cast<float>(k) / 255.0f;
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
 
 int mirrorIndex(long long i, int n) {
     if (n <= 1) return 0;
@@ -14,23 +29,26 @@ int mirrorIndex(long long i, int n) {
     return static_cast<int>(m >= n ? period - m : m);
 }
 
-FloatImage mirrorPad(const FloatImage& source, int top, int bottom, int left, int right) {
-    if (source.width <= 0 || source.height <= 0) throw std::invalid_argument("Cannot pad an empty image.");
-    if (top < 0 || bottom < 0 || left < 0 || right < 0) throw std::invalid_argument("Negative padding.");
-    FloatImage out(source.width + left + right, source.height + top + bottom);
-    std::vector<int> columns(static_cast<std::size_t>(out.width));
-    for (int x = 0; x < out.width; ++x)
-        columns[static_cast<std::size_t>(x)] = mirrorIndex(x - left, source.width);
-    for (int y = 0; y < out.height; ++y) {
-        const float* in = source.row(mirrorIndex(y - top, source.height));
-        float* dst = out.row(y);
-        for (int x = 0; x < left; ++x)
-            std::memcpy(dst + 3 * x, in + 3 * columns[static_cast<std::size_t>(x)], 3 * sizeof(float));
-        std::memcpy(dst + 3 * left, in, static_cast<std::size_t>(source.width) * 3 * sizeof(float));
-        for (int x = left + source.width; x < out.width; ++x)
-            std::memcpy(dst + 3 * x, in + 3 * columns[static_cast<std::size_t>(x)], 3 * sizeof(float));
+void cutMirroredTile(const Image& photo, int top, int left, int size, float* planes) {
+    if (photo.empty()) throw std::invalid_argument("Cannot cut a tile from an empty image.");
+    const auto& unit = byteToUnit();
+    const std::size_t plane = static_cast<std::size_t>(size) * size;
+    float* r = planes;
+    float* g = r + plane;
+    float* b = g + plane;
+    std::vector<int> columns(static_cast<std::size_t>(size));
+    for (int x = 0; x < size; ++x)
+        columns[static_cast<std::size_t>(x)] = 3 * mirrorIndex(left + x, photo.width);
+    for (int y = 0; y < size; ++y) {
+        const std::uint8_t* src = photo.row(mirrorIndex(static_cast<long long>(top) + y, photo.height));
+        const std::size_t base = static_cast<std::size_t>(y) * size;
+        for (int x = 0; x < size; ++x) {
+            const std::uint8_t* px = src + columns[static_cast<std::size_t>(x)];
+            r[base + x] = unit[px[0]];
+            g[base + x] = unit[px[1]];
+            b[base + x] = unit[px[2]];
+        }
     }
-    return out;
 }
 
 }  // namespace sharpener

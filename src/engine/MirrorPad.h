@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/FloatImage.h"
+#include "engine/Image.h"
 
 namespace sharpener {
 
@@ -8,7 +8,11 @@ namespace sharpener {
 // 2 * (n - 1); a dimension of one pixel repeats that pixel. Requires n >= 1.
 int mirrorIndex(long long i, int n);
 
-// New image with the given margins filled by mirroring (separable: rows and columns alike).
-FloatImage mirrorPad(const FloatImage& source, int top, int bottom, int left, int right);
+// Cuts the size x size square whose top-left corner is at (top, left) in the photo's
+// coordinates (it may lie partly or wholly outside) as three planes of size x size floats,
+// red first, each sample divided by 255 in single precision. Positions outside the photo are
+// mirrored by mirrorIndex in rows and columns alike, so no padded copy of the photo is needed.
+// `planes` must hold 3 * size * size floats. Requires a non-empty photo.
+void cutMirroredTile(const Image& photo, int top, int left, int size, float* planes);
 
 }  // namespace sharpener

@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "engine/EngineError.h"
-#include "engine/FloatImage.h"
 #include "engine/MirrorPad.h"
 #include "engine/NormalizeOutput.h"
 #include "engine/Resample.h"
@@ -19,23 +18,11 @@ void checkCancel(const std::atomic<bool>& cancelRequested) {
     if (cancelRequested.load()) throw SharpenCancelled();
 }
 
-// The tile at padded (y, x) as 1 x 3 x 256 x 256, red plane first.
-void fillTileTensor(const FloatImage& padded, int y, int x, Tensor& t) {
-    constexpr std::size_t plane = static_cast<std::size_t>(SHARPEN_TILE) * SHARPEN_TILE;
+// The tile at padded (y, x) as 1 x 3 x 256 x 256, cut from the 8-bit photo.
+void fillTileTensor(const Image& image, int y, int x, Tensor& t) {
     t.shape = {1, 3, SHARPEN_TILE, SHARPEN_TILE};
-    t.data.resize(3 * plane);
-    float* r = t.data.data();
-    float* g = r + plane;
-    float* b = g + plane;
-    for (int row = 0; row < SHARPEN_TILE; ++row) {
-        const float* src = padded.row(y + row) + 3 * x;
-        const std::size_t base = static_cast<std::size_t>(row) * SHARPEN_TILE;
-        for (int col = 0; col < SHARPEN_TILE; ++col) {
-            r[base + col] = src[3 * col];
-            g[base + col] = src[3 * col + 1];
-            b[base + col] = src[3 * col + 2];
-        }
-    }
+    t.data.resize(static_cast<std::size_t>(3) * SHARPEN_TILE * SHARPEN_TILE);
+    cutMirroredTile(image, y - SHARPEN_OVERLAP, x - SHARPEN_OVERLAP, SHARPEN_TILE, t.data.data());
 }
 
 // Pillow-style crop: pixels outside the tile read as black.
@@ -95,13 +82,6 @@ ImagePtr runSharpen(const Image& image, double factor, InferenceSession& session
     const int H = image.height;
     const int W = image.width;
     const TileGrid grid = makeTileGrid(W, H);
-    FloatImage padded;
-    {
-        FloatImage source = toFloatImage(image);
-        padded = mirrorPad(source, SHARPEN_OVERLAP, grid.paddedHeight - H - SHARPEN_OVERLAP, SHARPEN_OVERLAP,
-                           grid.paddedWidth - W - SHARPEN_OVERLAP);
-    }  // the unpadded copy goes here, before the tile loop
-
     const OutputSize size = sharpenOutputSize(W, H, factor);
     auto output = std::make_shared<Image>(size.width, size.height);
     const int total = grid.total();
@@ -113,7 +93,7 @@ ImagePtr runSharpen(const Image& image, double factor, InferenceSession& session
         for (int col = 0; col < grid.cols; ++col) {
             checkCancel(cancelRequested);
             const TilePlacement place = placeTile(row, col, W, H, factor, size);
-            fillTileTensor(padded, place.y, place.x, input);
+            fillTileTensor(image, place.y, place.x, input);
             {
                 std::vector<Tensor> outputs;
                 try {

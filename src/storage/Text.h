@@ -15,6 +15,9 @@ std::size_t whitespaceLengthAt(std::string_view text, std::size_t pos);
 // Upper-cases ASCII letters only; language codes are ASCII.
 std::string toUpperAscii(std::string_view text);
 
+// Lower-cases ASCII letters only, for file extensions and option values.
+std::string toLowerAscii(std::string_view text);
+
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(std::string_view bytes);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/MirrorPad.h"
@@ -25,34 +27,40 @@ TEST(MirrorPad, MirrorIndex) {
     }
 }
 
-TEST(MirrorPad, PadsSeparablyAndKeepsTheCentre) {
-    // 3 x 2 image whose samples encode (row, column, channel).
-    FloatImage src(3, 2);
+TEST(MirrorPad, TileIsMirroredSeparablyAndScaledToUnit) {
+    // 3 x 2 photo whose samples encode (row, column, channel).
+    Image src(3, 2);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
-            for (int c = 0; c < 3; ++c) src.row(y)[3 * x + c] = static_cast<float>(100 * y + 10 * x + c);
-    const FloatImage padded = mirrorPad(src, 2, 3, 4, 1);
-    ASSERT_EQ(padded.width, 8);
-    ASSERT_EQ(padded.height, 7);
-    for (int y = 0; y < padded.height; ++y)
-        for (int x = 0; x < padded.width; ++x)
-            for (int c = 0; c < 3; ++c) {
-                const int sy = mirrorIndex(y - 2, 2), sx = mirrorIndex(x - 4, 3);
-                ASSERT_EQ(padded.row(y)[3 * x + c], static_cast<float>(100 * sy + 10 * sx + c))
-                    << y << "," << x;
-            }
+            for (int c = 0; c < 3; ++c)
+                src.row(y)[3 * x + c] = static_cast<std::uint8_t>(100 * y + 10 * x + c);
+    for (const auto& [top, left] : std::vector<std::pair<int, int>>{{-2, -4}, {0, 0}, {1, 2}, {-7, 5}}) {
+        SCOPED_TRACE(std::to_string(top) + "," + std::to_string(left));
+        constexpr int size = 6;
+        std::vector<float> planes(3 * size * size, -1.0f);
+        cutMirroredTile(src, top, left, size, planes.data());
+        for (int c = 0; c < 3; ++c)
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    const int sy = mirrorIndex(top + y, 2), sx = mirrorIndex(left + x, 3);
+                    ASSERT_EQ(planes[(c * size + y) * size + x],
+                              static_cast<float>(100 * sy + 10 * sx + c) / 255.0f)
+                        << c << ":" << y << "," << x;
+                }
+    }
 }
 
-TEST(MirrorPad, SinglePixelIsRepeated) {
-    FloatImage src(1, 1);
-    src.data = {0.25f, 0.5f, 0.75f};
-    const FloatImage padded = mirrorPad(src, 16, 239, 16, 239);
-    ASSERT_EQ(padded.width, 256);
-    ASSERT_EQ(padded.height, 256);
-    for (std::size_t i = 0; i < padded.data.size(); i += 3) {
-        ASSERT_EQ(padded.data[i], 0.25f);
-        ASSERT_EQ(padded.data[i + 1], 0.5f);
-        ASSERT_EQ(padded.data[i + 2], 0.75f);
+TEST(MirrorPad, SinglePixelIsRepeatedAndEveryByteIsExact) {
+    Image src(1, 1);
+    for (int k = 0; k < 256; ++k) {
+        src.rgb = {static_cast<std::uint8_t>(k), 0, 255};
+        std::vector<float> planes(3 * 16 * 16);
+        cutMirroredTile(src, -16, 200, 16, planes.data());
+        for (std::size_t i = 0; i < 256; ++i) {
+            ASSERT_EQ(planes[i], static_cast<float>(k) / 255.0f) << k;
+            ASSERT_EQ(planes[256 + i], 0.0f);
+            ASSERT_EQ(planes[512 + i], 1.0f);
+        }
     }
 }
 

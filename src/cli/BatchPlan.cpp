@@ -1,0 +1,103 @@
+#include "cli/BatchPlan.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+#include "storage/Text.h"
+
+namespace fs = std::filesystem;
+
+namespace sharpener {
+
+namespace {
+
+bool isPhotoName(const fs::path& file) {
+    static constexpr std::array<const char*, 5> kExtensions = {".png", ".jpg", ".jpeg", ".webp", ".bmp"};
+    const std::string name = file.filename().string();
+    if (name.empty() || name.front() == '.') return false;
+    const std::string ext = toLowerAscii(file.extension().string());
+    return std::find(kExtensions.begin(), kExtensions.end(), ext) != kExtensions.end();
+}
+
+const char* extensionOf(ImageFormat format) {
+    switch (format) {
+        case ImageFormat::Jpeg:
+            return ".jpg";
+        case ImageFormat::WebP:
+            return ".webp";
+        case ImageFormat::Png:
+            break;
+    }
+    return ".png";
+}
+
+// Files that exist are compared by identity (links, "./a" and "a"); others by their
+// absolute, normalised name.
+std::string identity(const fs::path& file) {
+    std::error_code ec;
+    const fs::path canonical = fs::canonical(file, ec);
+    if (!ec) return canonical.string();
+    return fs::weakly_canonical(fs::absolute(file, ec), ec).lexically_normal().string();
+}
+
+std::vector<BatchItem> collect(const CliOptions& options) {
+    std::vector<BatchItem> items;
+    for (const fs::path& input : options.inputs) {
+        std::error_code ec;
+        if (fs::is_directory(input, ec)) {
+            if (options.output) {
+                items.push_back({input, *options.output, ImageFormat::Png, DeviceTargets::Refuse,
+                                 "is a folder; use --output-dir for folders"});
+                continue;
+            }
+            for (const fs::path& photo : photosInFolder(input)) items.push_back({photo, {}, {}, {}, {}});
+            continue;
+        }
+        BatchItem item{input, {}, {}, {}, {}};
+        if (!fs::exists(input, ec)) item.error = "not found";
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+}  // namespace
+
+std::vector<fs::path> photosInFolder(const fs::path& folder) {
+    std::vector<fs::path> photos;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_regular_file(typeError) && isPhotoName(it->path())) photos.push_back(it->path());
+    }
+    std::sort(photos.begin(), photos.end());
+    return photos;
+}
+
+std::vector<BatchItem> planBatch(const CliOptions& options) {
+    std::vector<BatchItem> items = collect(options);
+    const ImageFormat format = options.format.value_or(ImageFormat::Png);
+    std::set<std::string> sources;
+    for (const BatchItem& item : items) sources.insert(identity(item.source));
+    std::set<std::string> targets;
+    for (BatchItem& item : items) {
+        if (!item.error.empty()) continue;
+        if (options.output) {
+            item.target = *options.output;
+            item.format = imageFormatForPath(item.target);
+            item.devices = DeviceTargets::WriteInto;
+        } else {
+            item.target = *options.outputDir / item.source.filename().replace_extension(extensionOf(format));
+            item.format = format;
+        }
+        const std::string target = identity(item.target);
+        if (sources.count(target) != 0) {
+            item.error = "the result would overwrite a source photo (" + item.target.string() + ")";
+        } else if (!targets.insert(target).second) {
+            item.error = "another photo of this run is already written to " + item.target.string();
+        }
+    }
+    return items;
+}
+
+}  // namespace sharpener

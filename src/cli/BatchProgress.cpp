@@ -1,0 +1,66 @@
+#include "cli/BatchProgress.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sharpener {
+
+namespace {
+constexpr int kBarWidth = 30;
+}
+
+BatchProgress::BatchProgress(std::ostream& out, bool terminal, std::size_t photoCount)
+    : _out(out), _terminal(terminal), _count(photoCount) {}
+
+void BatchProgress::photoStarted(std::size_t index, const BatchItem& item) {
+    _index = index;
+    _photoFraction = 0;
+    _name = item.source.filename().string();
+    if (_terminal) drawBar();
+}
+
+void BatchProgress::tileDone(int done, int total) {
+    _photoFraction = total > 0 ? static_cast<double>(done) / total : 0;
+    if (_terminal) drawBar();
+}
+
+void BatchProgress::photoFinished(std::size_t index, const BatchItem& item, const std::string& error) {
+    clearBar();
+    const std::string position = std::to_string(index + 1) + "/" + std::to_string(_count) + " ";
+    if (error.empty()) {
+        _out << position << item.source.string() << " -> " << item.target.string() << "\n";
+    } else {
+        _out << position << item.source.string() << " FAILED: " << error << "\n";
+    }
+    _index = index + 1;
+    _photoFraction = 0;
+    _out.flush();
+}
+
+void BatchProgress::note(const std::string& text) {
+    clearBar();
+    _out << text << "\n";
+    if (_terminal) drawBar();
+}
+
+void BatchProgress::finish() {
+    clearBar();
+    _out.flush();
+}
+
+void BatchProgress::drawBar() {
+    const double whole = _count == 0 ? 1.0 : (static_cast<double>(_index) + _photoFraction) / _count;
+    const int filled = std::clamp(static_cast<int>(whole * kBarWidth), 0, kBarWidth);
+    _out << "\r\033[K[" << std::string(filled, '#') << std::string(kBarWidth - filled, '.') << "] "
+         << static_cast<int>(std::floor(whole * 100)) << "% " << std::min(_index + 1, _count) << "/" << _count
+         << " " << _name << std::flush;
+    _barShown = true;
+}
+
+void BatchProgress::clearBar() {
+    if (!_barShown) return;
+    _out << "\r\033[K";
+    _barShown = false;
+}
+
+}  // namespace sharpener
