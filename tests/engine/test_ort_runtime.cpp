@@ -205,6 +205,9 @@ int filesWrittenByTheRuntime(const std::filesystem::path& library) {
     ::setenv("TMPDIR", tmp.c_str(), 1);
     ::unsetenv("XDG_CACHE_HOME");
     ::unsetenv("ORT_DISABLE_TELEMETRY");  // the loader itself must set it
+    // Earlier runs without the setting may have left one under this process id.
+    const fs::path debugLog = "/tmp/mat-debug-" + std::to_string(::getpid()) + ".log";
+    const bool debugLogBefore = fs::exists(debugLog);
     int found = 0;
     {
         std::string error;
@@ -215,7 +218,7 @@ int filesWrittenByTheRuntime(const std::filesystem::path& library) {
     }
     if (!fs::is_empty(home)) found |= 1;
     if (!fs::is_empty(tmp)) found |= 2;
-    if (fs::exists("/tmp/mat-debug-" + std::to_string(::getpid()) + ".log")) found |= 4;
+    if (!debugLogBefore && fs::exists(debugLog)) found |= 4;
     std::error_code ec;
     fs::remove_all(home, ec);
     fs::remove_all(tmp, ec);
