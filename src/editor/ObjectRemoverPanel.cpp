@@ -16,6 +16,7 @@
 #include "editor/SegmentedButton.h"
 #include "engine/InferenceSession.h"
 #include "engine/SessionProvider.h"
+#include "engine/ThreadPriority.h"
 #include "errors/StackTrace.h"
 #include "storage/Locations.h"
 
@@ -136,7 +137,10 @@ void ObjectRemoverPanel::startWorker(std::function<void()> work) {
     if (_start_thread) {
         _start_thread(std::move(work));
     } else {
-        std::thread(std::move(work)).detach();
+        std::thread([work = std::move(work)] {
+            lowerCurrentThreadPriority();
+            work();
+        }).detach();
     }
 }
 
