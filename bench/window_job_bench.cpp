@@ -51,7 +51,10 @@ public:
     UiLatency() {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             const qint64 now = clock_.elapsed();
-            worst_ = std::max(worst_, now - last_);
+            if (now - last_ > worst_) {
+                worst_ = now - last_;
+                worstAt_ = last_;
+            }
             last_ = now;
         });
     }
@@ -65,12 +68,15 @@ public:
         timer_.stop();
         return worst_;
     }
+    // When the worst delay began, in milliseconds after start().
+    qint64 worstAt() const { return worstAt_; }
 
 private:
     QTimer timer_;
     QElapsedTimer clock_;
     qint64 last_ = 0;
     qint64 worst_ = 0;
+    qint64 worstAt_ = 0;
 };
 
 // Sleeps in the event loop between events, so that the bench itself takes no core from the job.
@@ -97,7 +103,9 @@ double seconds(qint64 ms) { return static_cast<double>(ms) / 1000.0; }
 struct JobFigures {
     double open = 0, job = 0, blend = 0, save = 0;
     qint64 worstDelayDuringPass = 0;  // click to completion
-    qint64 worstDelayAfter = 0;       // completion, blend at 80, new image on the canvas
+    qint64 worstDelayDuringPassAt = 0;
+    qint64 worstDelayAtStart = 0;  // the first 300 ms after the click
+    qint64 worstDelayAfter = 0;    // completion, blend at 80, new image on the canvas
 };
 
 // Open, sharpen, wait for the default strength's image on the canvas, save as PNG.
@@ -110,9 +118,14 @@ JobFigures runJob(BenchPanel& panel, const fs::path& input, const fs::path& outp
     UiLatency latency;
     latency.start();
     panel.remove_button->click();
+    // The start: the click's own handling, the first progress tick and the worker's launch.
+    spinUntil([&] { return clock.elapsed() > 300; });
+    f.worstDelayAtStart = latency.stop();
+    latency.start();
     spinUntil([&] { return !panel._processing; });
     f.job = seconds(clock.restart());
     f.worstDelayDuringPass = latency.stop();
+    f.worstDelayDuringPassAt = latency.worstAt();
     latency.start();
     spinUntil([&] { return !panel._blend_running && panel.lastRenderedImage == panel.result_image; });
     f.blend = seconds(clock.restart());
@@ -218,9 +231,11 @@ int main(int argc, char** argv) {
     const JobFigures job = runJob(panel, jobPhoto, work / "window.png");
     std::printf("job %d MP: open %.2f s, pass %.2f s, blend at 80 %.2f s, save %.2f s\n", jobMp, job.open,
                 job.job, job.blend, job.save);
-    std::printf("worst UI delay: %lld ms during the pass, %lld ms from completion to the new image shown\n",
-                static_cast<long long>(job.worstDelayDuringPass),
-                static_cast<long long>(job.worstDelayAfter));
+    std::printf(
+        "worst UI delay: %lld ms in the first 300 ms after the click, %lld ms during the rest of the pass "
+        "(beginning %lld ms into it), %lld ms from completion to the new image shown\n",
+        static_cast<long long>(job.worstDelayAtStart), static_cast<long long>(job.worstDelayDuringPass),
+        static_cast<long long>(job.worstDelayDuringPassAt), static_cast<long long>(job.worstDelayAfter));
     const double window = job.open + job.job + job.blend + job.save;
 
     if (const std::string cli = argText(argc, argv, "--cli"); !cli.empty()) {
