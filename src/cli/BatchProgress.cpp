@@ -9,6 +9,7 @@ namespace {
 constexpr int kBarWidth = 30;
 }
 
+// Nothing is printed until the first photo starts.
 BatchProgress::BatchProgress(std::ostream& out, bool terminal, std::size_t photoCount)
     : _out(out), _terminal(terminal), _count(photoCount) {}
 

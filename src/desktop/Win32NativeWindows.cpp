@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <QWidget>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -23,6 +24,15 @@ NativeHandle fromPointer(const void* pointer) {
 }
 
 NativeRect fromRect(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
+
+// GetMonitorInfoW; nothing when the call fails.
+std::optional<MONITORINFO> monitorInfo(NativeHandle monitor) {
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetMonitorInfoW(reinterpret_cast<HMONITOR>(static_cast<INT_PTR>(monitor)), &info))
+        return std::nullopt;
+    return info;
+}
 
 std::wstring wideFromUtf8(const std::string& text) {
     if (text.empty()) return {};
@@ -78,21 +88,15 @@ NativeHandle Win32NativeWindows::monitorFromWindow(NativeHandle window, int flag
 }
 
 std::optional<NativeRect> Win32NativeWindows::getMonitorWorkArea(NativeHandle monitor) {
-    MONITORINFO info{};
-    info.cbSize = sizeof(info);
-    if (!GetMonitorInfoW(reinterpret_cast<HMONITOR>(static_cast<INT_PTR>(monitor)), &info)) {
-        return std::nullopt;
-    }
-    return fromRect(info.rcWork);
+    const auto info = monitorInfo(monitor);
+    if (!info) return std::nullopt;
+    return fromRect(info->rcWork);
 }
 
 std::optional<NativeRect> Win32NativeWindows::getMonitorBounds(NativeHandle monitor) {
-    MONITORINFO info{};
-    info.cbSize = sizeof(info);
-    if (!GetMonitorInfoW(reinterpret_cast<HMONITOR>(static_cast<INT_PTR>(monitor)), &info)) {
-        return std::nullopt;
-    }
-    return fromRect(info.rcMonitor);
+    const auto info = monitorInfo(monitor);
+    if (!info) return std::nullopt;
+    return fromRect(info->rcMonitor);
 }
 
 double Win32NativeWindows::getMonitorScale(NativeHandle monitor) {

@@ -81,6 +81,8 @@ public:
     virtual std::filesystem::path _program_folder() const;
     // Brings the maximised main window back after a native file dialog; the application
     // forwards it to the desktop layer.
+    // Empty here on purpose: a panel without a native main window (tests, benchmarks) has nothing
+    // to bring back.
     virtual void _restore_after_native_dialog() {}
 
     // --- Editor state ---------------------------------------------------------------------------
