@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "editor/BlockReduce.h"
 #include "editor/CanvasBitmap.h"
-#include "editor/FitView.h"
+#include "engine/BlockReduce.h"
+#include "engine/FitView.h"
 #include "engine/ImageFile.h"
 #include "engine/ParallelRows.h"
 

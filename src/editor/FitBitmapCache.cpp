@@ -1,7 +1,7 @@
 #include "editor/FitBitmapCache.h"
 
 #include "editor/DisplayBitmap.h"
-#include "editor/FitView.h"
+#include "engine/FitView.h"
 
 namespace sharpener {
 

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <exception>
 
-#include "editor/ActualSizeView.h"
 #include "editor/ComparisonBitmap.h"
 #include "editor/DarkTheme.h"
 #include "editor/DisplayBitmap.h"
-#include "editor/FitView.h"
 #include "editor/ObjectRemoverPanel.h"
 #include "editor/PreviewCanvas.h"
+#include "engine/ActualSizeView.h"
+#include "engine/FitView.h"
 #include "i18n/Placeholders.h"
 #include "i18n_qt/TranslatedWidgetText.h"
 #include "ui/PendingLayout.h"

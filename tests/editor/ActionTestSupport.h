@@ -14,23 +14,10 @@
 #include "editor/PreviewCanvas.h"
 #include "engine/ImageFile.h"
 #include "support/FakeToolkit.h"
+#include "support/PatternImage.h"
 #include "ui/Toolkit.h"
 
 namespace sharpener::testing {
-
-// A pattern photo whose every pixel differs from its neighbours.
-inline Image patternImage(int width, int height) {
-    Image image(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t* p = image.row(y) + 3 * x;
-            p[0] = static_cast<std::uint8_t>((x * 7 + y * 13) % 256);
-            p[1] = static_cast<std::uint8_t>((x * x + 3 * y) % 256);
-            p[2] = static_cast<std::uint8_t>((x * y + 11) % 256);
-        }
-    }
-    return image;
-}
 
 // The panel with its real actions, counting the hooks the application provides.
 class ActionPanel : public QWidget, public ObjectRemoverPanel {

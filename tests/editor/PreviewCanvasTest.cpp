@@ -1,7 +1,7 @@
 #include <QLabel>
 
 #include "ActionTestSupport.h"
-#include "editor/FitView.h"
+#include "engine/FitView.h"
 
 namespace sharpener::testing {
 namespace {

@@ -4,10 +4,10 @@
 #include <iterator>
 #include <string>
 
-#include "ActionTestSupport.h"
-#include "editor/ActualSizeView.h"
-#include "editor/BlockReduce.h"
-#include "editor/FitView.h"
+#include "engine/ActualSizeView.h"
+#include "engine/BlockReduce.h"
+#include "engine/FitView.h"
+#include "support/PatternImage.h"
 
 namespace sharpener::testing {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 std::string bytesOf(const Image& image) { return std::string(image.rgb.begin(), image.rgb.end()); }
 
 std::string fixture(const std::string& name) {
-    std::ifstream in(std::string(TEST_SOURCE_DIR) + "/editor/fixtures/" + name, std::ios::binary);
+    std::ifstream in(std::string(TEST_SOURCE_DIR) + "/engine/fixtures/" + name, std::ios::binary);
     EXPECT_TRUE(in) << name;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

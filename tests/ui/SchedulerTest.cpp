@@ -1,7 +1,7 @@
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <stdexcept>
 #include <string>
 #include <vector>

@@ -55,7 +55,8 @@ TEST_F(EditorLayout, EmptyEditorLetsOnlyTheViewControlsReact) {
 
     EXPECT_EQ(panel->tool_selector->selected(), "Result");
     EXPECT_EQ(panel->view_selector->selected(), "Fit");
-    EXPECT_EQ(panel->tool_selector->values(), (std::vector<std::string>{"Original", "Result", "preview_compare"}));
+    EXPECT_EQ(panel->tool_selector->values(),
+              (std::vector<std::string>{"Original", "Result", "preview_compare"}));
     EXPECT_EQ(panel->view_selector->values(), (std::vector<std::string>{"Fit", "100 %"}));
     EXPECT_EQ(panel->status_label->text(), "No photo open.");
     EXPECT_EQ(panel->save_button->text(), "Save result");

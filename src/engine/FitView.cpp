@@ -1,10 +1,10 @@
-#include "editor/FitView.h"
+#include "engine/FitView.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-#include "editor/BlockReduce.h"
+#include "engine/BlockReduce.h"
 #include "engine/Resample.h"
 
 namespace sharpener {

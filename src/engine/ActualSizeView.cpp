@@ -1,9 +1,9 @@
-#include "editor/ActualSizeView.h"
+#include "engine/ActualSizeView.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "editor/FitView.h"
+#include "engine/FitView.h"
 
 namespace sharpener {
 

@@ -1,4 +1,4 @@
-// The work area: title, progress display and the preview canvas.
+// The preview area: title, progress display and the preview canvas.
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "editor/BlockReduce.h"
+#include "engine/BlockReduce.h"
 
 #include <algorithm>
 #include <cstdint>
