@@ -8,9 +8,9 @@
 #include "desktop/DesktopConstants.h"
 #include "desktop/DesktopWindowHost.h"
 #include "desktop/WindowKit.h"
+#include "storage/BestEffort.h"
 #include "storage/Locations.h"
 #include "storage/PathText.h"
-#include "ui/BestEffort.h"
 #include "ui/PendingLayout.h"
 #include "ui/Scheduler.h"
 
@@ -35,19 +35,15 @@ bool MainWindowReveal::isUsableHandle(NativeHandle handle) { return handle != 0 
 
 NativeHandle MainWindowReveal::_main_window_hwnd() {
     if (host_._native_main_hwnd != 0) return host_._native_main_hwnd;
-    try {
-        if (!native_.isWindowsSystem()) return 0;
+    // A failed lookup is not cached: a later one may succeed.
+    bestEffort([&] {
+        if (!native_.isWindowsSystem()) return;
         QWidget* window = host_._root_window();
-        if (window == nullptr) return 0;
+        if (window == nullptr) return;
         const NativeHandle handle = native_.frameHandle(window);
-        if (isUsableHandle(handle)) {
-            host_._native_main_hwnd = handle;
-            return handle;
-        }
-    } catch (...) {
-        // Not cached: a later lookup may succeed.
-    }
-    return 0;
+        if (isUsableHandle(handle)) host_._native_main_hwnd = handle;
+    });
+    return host_._native_main_hwnd;
 }
 
 WorkArea MainWindowReveal::_integrated_work_area() {
@@ -67,12 +63,7 @@ void MainWindowReveal::_ensure_main_window_maximized() {
         return;
     }
     if (window == nullptr) return;
-    if (host_._krv_zoom_done) {
-        try {
-            if (isWindowMaximized(window)) return;
-        } catch (...) {
-        }
-    }
+    if (host_._krv_zoom_done && isWindowMaximized(window)) return;
 
     ScopedFlag applying(host_._applying_full_work_area);
     const WorkArea area = _integrated_work_area();
@@ -117,7 +108,8 @@ void MainWindowReveal::_krv_start_zoom_retries() {
 }
 
 void MainWindowReveal::_krv_apply_zoom() {
-    try {
+    // A failure is left for the next retry.
+    bestEffort([&] {
         QWidget* window = host_._root_window();
         if (window == nullptr) return;
         if (!isWindowMaximized(window)) {
@@ -141,13 +133,11 @@ void MainWindowReveal::_krv_apply_zoom() {
         }
         host_._krv_zoom_done = true;
         host_._desktop_schedule_render();
-    } catch (...) {
-        // Silently left for the next retry.
-    }
+    });
 }
 
 void MainWindowReveal::_attach_to_owner_window() {
-    try {
+    bestEffort([&] {
         if (!native_.isWindowsSystem()) return;
         const long long owner_hwnd = host_._desktop_owner_hwnd();
         if (owner_hwnd <= 0 || !native_.isWindow(owner_hwnd)) return;
@@ -157,8 +147,7 @@ void MainWindowReveal::_attach_to_owner_window() {
         const NativeHandle handle = _main_window_hwnd();
         if (!isUsableHandle(handle)) return;
         native_.setWindowLongPtr(handle, GWLP_HWNDPARENT, owner);
-    } catch (...) {
-    }
+    });
 }
 
 void MainWindowReveal::_open_main_window() {
@@ -194,11 +183,10 @@ void MainWindowReveal::_open_main_window() {
     bestEffort([&] { window->setWindowOpacity(1.0); });
     bool shown = false;
     if (handle != 0) {
-        try {
+        bestEffort([&] {
             native_.showWindow(handle, SW_SHOW);
             shown = true;
-        } catch (...) {
-        }
+        });
     }
     if (!shown) window->show();
     _ensure_main_window_maximized();
@@ -220,7 +208,7 @@ void MainWindowReveal::_open_main_window() {
 }
 
 void MainWindowReveal::_restore_after_native_dialog() {
-    try {
+    bestEffort([&] {
         QWidget* window = host_._root_window();
         if (window == nullptr) return;
         if (window->windowState() & Qt::WindowMinimized) {
@@ -230,8 +218,7 @@ void MainWindowReveal::_restore_after_native_dialog() {
         _ensure_main_window_maximized();
         window->raise();
         window->activateWindow();
-    } catch (...) {
-    }
+    });
 }
 
 }  // namespace sharpener

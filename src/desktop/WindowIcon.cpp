@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "desktop/DesktopConstants.h"
+#include "storage/BestEffort.h"
 #include "storage/Locations.h"
 #include "storage/PathText.h"
 #include "storage/StorageConstants.h"
@@ -129,22 +130,20 @@ void _schedule_windows_program_icon(NativeWindows& native, QWidget* window, Icon
     }
     const QPointer<QWidget> target(window);
     NativeWindows* nativeLayer = &native;
-    try {
+    // A timer that cannot be set leaves the later ones unset.
+    bestEffort([&] {
         for (int delay : KRV_ICON_RETRY_DELAYS_MS) {
             // Only the native step again: the toolkit's default icon is set for good.
             scheduler().after(delay, [target, nativeLayer, icon_path] {
-                try {
+                bestEffort([&] {
                     if (target.isNull()) return;
                     const fs::path path = icon_path();
                     if (!isExistingFile(path)) return;
                     _set_native_window_icon(*nativeLayer, target.data(), path);
-                } catch (...) {
-                }
+                });
             });
         }
-    } catch (...) {
-        // The timers not yet set stay unset.
-    }
+    });
 }
 
 }  // namespace sharpener

@@ -4,9 +4,11 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "desktop/DesktopConstants.h"
 #include "desktop/NativeWindows.h"
+#include "storage/BestEffort.h"
 
 namespace sharpener {
 
@@ -28,8 +30,10 @@ WorkArea deviceIndependentArea(const NativeRect& work, const NativeRect& monitor
 }
 
 WorkArea ownerMonitorWorkArea(NativeWindows& native, long long owner_hwnd) {
-    try {
-        if (!native.isWindowsSystem()) return wholeScreenArea();
+    std::optional<WorkArea> found;
+    // Any failure falls back to the whole screen.
+    bestEffort([&] {
+        if (!native.isWindowsSystem()) return;
         NativeHandle monitor = 0;
         if (owner_hwnd > 0 && native.isWindow(owner_hwnd)) {
             // A child handle of the host counts by its top-level window.
@@ -42,13 +46,11 @@ WorkArea ownerMonitorWorkArea(NativeWindows& native, long long owner_hwnd) {
         if (monitor != 0) {
             if (auto work = native.getMonitorWorkArea(monitor)) {
                 const NativeRect bounds = native.getMonitorBounds(monitor).value_or(*work);
-                return deviceIndependentArea(*work, bounds, native.getMonitorScale(monitor));
+                found = deviceIndependentArea(*work, bounds, native.getMonitorScale(monitor));
             }
         }
-    } catch (...) {
-        // Falls back to the whole screen below.
-    }
-    return wholeScreenArea();
+    });
+    return found ? *found : wholeScreenArea();
 }
 
 }  // namespace sharpener

@@ -4,7 +4,7 @@
 
 #include "editor/CanvasBitmap.h"
 #include "engine/DisplayColours.h"
-#include "ui/BestEffort.h"
+#include "storage/BestEffort.h"
 
 namespace sharpener {
 

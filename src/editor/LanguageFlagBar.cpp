@@ -10,6 +10,7 @@
 #include "editor/ObjectRemoverPanel.h"
 #include "editor/PictureFile.h"
 #include "editor/ThemedWidgets.h"
+#include "storage/BestEffort.h"
 #include "storage/StorageConstants.h"
 
 namespace sharpener {
@@ -23,12 +24,11 @@ LanguageFlagImages ObjectRemoverPanel::_load_language_flag_images() {
     LanguageFlagImages images;
     for (std::string_view code : SUPPORTED_LANGUAGES) {
         std::optional<QImage> picture;
-        try {
+        // One unreadable flag only turns its own button into text.
+        bestEffort([&] {
             picture =
                 readRgbaPicture(_program_folder() / std::string(languageTableEntry(KRV_FLAG_FILES, code)));
-        } catch (...) {
-            // One unreadable flag only turns its own button into text.
-        }
+        });
         images.emplace(std::string(code), std::move(picture));
     }
     return images;
@@ -68,11 +68,10 @@ void ObjectRemoverPanel::_refresh_language_buttons() {
     for (const LanguageButtonGroup& group : _language_button_groups) {
         for (const auto& [code, button] : group) {
             if (!button) continue;
-            try {
-                // The text colour is the only mark of the current language.
+            // The text colour is the only mark of the current language.
+            bestEffort([&] {
                 button->setStyleSheet(flagButtonStyle(code == current_language ? "#ffffff" : "#d7deea"));
-            } catch (...) {
-            }
+            });
         }
     }
     std::erase_if(_language_button_groups, [](const LanguageButtonGroup& group) {

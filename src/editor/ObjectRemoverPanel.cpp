@@ -110,27 +110,21 @@ void ObjectRemoverPanel::_set_editor_enabled(bool enabled) {
 void ObjectRemoverPanel::_pump_ui_queue() {
     _pump_job.reset();
     if (_closing) return;
-    try {
+    // Anything but a failing call ends this pass quietly; the next one tries again.
+    bestEffort([&] {
         while (!_closing) {
             std::optional<UiWorkQueue::Entry> entry = _ui_queue.tryPop();
             if (!entry) break;
             try {
                 (*entry)();
             } catch (...) {
-                try {
-                    std::cerr << formatStackTrace(std::current_exception()) << std::flush;
-                } catch (...) {
-                }
+                const std::exception_ptr error = std::current_exception();
+                bestEffort([&] { std::cerr << formatStackTrace(error) << std::flush; });
             }
         }
-    } catch (...) {
-        // Anything but a failing call ends this pass quietly; the next one tries again.
-    }
+    });
     if (_closing) return;
-    try {
-        _pump_job = scheduler().after(kPumpIntervalMs, [this] { _pump_ui_queue(); });
-    } catch (...) {
-    }
+    bestEffort([&] { _pump_job = scheduler().after(kPumpIntervalMs, [this] { _pump_ui_queue(); }); });
 }
 
 void ObjectRemoverPanel::startWorker(std::function<void()> work) {
@@ -146,10 +140,7 @@ void ObjectRemoverPanel::startWorker(std::function<void()> work) {
 
 void ObjectRemoverPanel::cancelTimer(std::optional<TimerId>& timer) noexcept {
     if (!timer) return;
-    try {
-        scheduler().cancel(*timer);
-    } catch (...) {
-    }
+    bestEffort([&] { scheduler().cancel(*timer); });
     timer.reset();
 }
 

@@ -25,6 +25,7 @@
 #include "engine/PhotoInfo.h"
 #include "i18n/LanguageHost.h"
 #include "i18n/Placeholders.h"
+#include "storage/BestEffort.h"
 #include "ui/Scheduler.h"
 
 class QFrame;
@@ -293,14 +294,13 @@ private:
 
 template <class F, class... Args>
 void ObjectRemoverPanel::_post_ui(F&& function, Args&&... arguments) noexcept {
-    try {
+    // Out of memory while queueing: the call is dropped, the worker goes on.
+    bestEffort([&] {
         _ui_queue.push([function = std::forward<F>(function),
                         values = std::make_tuple(std::forward<Args>(arguments)...)]() mutable {
             std::apply(function, values);
         });
-    } catch (...) {
-        // Out of memory while queueing: the call is dropped, the worker goes on.
-    }
+    });
 }
 
 }  // namespace sharpener

@@ -98,10 +98,7 @@ void ObjectRemoverPanel::_open_image(const std::string& filename) {
     _pan_center.reset();
     _fit_bitmaps.clear();
 
-    try {
-        if (canvas) canvas->setCursor(Qt::ArrowCursor);
-    } catch (...) {
-    }
+    if (canvas) canvas->setCursor(Qt::ArrowCursor);
     tool_mode.set(_tr("preview_result"));
     _set_editor_enabled(true);
     _stop_progress(false);

@@ -26,13 +26,12 @@ const QColor kFailureColour("#ff6b6b");
 
 void ObjectRemoverPanel::_view_changed(const std::string&) {
     _pan_center.reset();
-    try {
+    bestEffort([&] {
         if (canvas) {
             const bool actualSize = _canonical_text(view_mode.get()) == "view_100";
             canvas->setCursor(actualSize ? Qt::SizeAllCursor : Qt::ArrowCursor);
         }
-    } catch (...) {
-    }
+    });
     _schedule_render();
 }
 
@@ -124,7 +123,7 @@ void ObjectRemoverPanel::drawPreview(const ImagePtr& image, int cw, int ch, doub
 }
 
 void ObjectRemoverPanel::drawRenderFailure(int cw, int ch, const std::string& error) noexcept {
-    try {
+    bestEffort([&] {
         if (canvas) {
             canvas->clearItems();
             _canvas_photo.reset();
@@ -135,8 +134,7 @@ void ObjectRemoverPanel::drawRenderFailure(int cw, int ch, const std::string& er
         if (status_label) {
             setWidgetText(status_label, fill_placeholders(_tr("display_error_message"), {{"error", error}}));
         }
-    } catch (...) {
-    }
+    });
 }
 
 }  // namespace sharpener

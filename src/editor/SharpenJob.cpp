@@ -14,10 +14,10 @@
 #include "engine/SharpenCancelled.h"
 #include "engine/SharpenPass.h"
 #include "errors/ExceptionMessage.h"
+#include "storage/BestEffort.h"
 #include "storage/Locations.h"
 #include "storage/PathText.h"
 #include "storage/StorageConstants.h"
-#include "ui/BestEffort.h"
 #include "ui/Toolkit.h"
 
 namespace sharpener {

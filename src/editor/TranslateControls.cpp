@@ -9,7 +9,7 @@
 #include "editor/ObjectRemoverPanel.h"
 #include "editor/SegmentedButton.h"
 #include "i18n_qt/TranslatedWidgetText.h"
-#include "ui/BestEffort.h"
+#include "storage/BestEffort.h"
 
 namespace sharpener {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <string>
@@ -98,6 +99,11 @@ VImage exportImage(const Image& image, ImageFormat format, const PhotoInfo& info
         .cast(VIPS_FORMAT_UCHAR);
 }
 
+// Memory that libvips hands over to the caller.
+struct GlibFree {
+    void operator()(void* memory) const noexcept { g_free(memory); }
+};
+
 // Encodes into memory first, so nothing reaches the disk unless encoding succeeded.
 std::string encode(const Image& image, ImageFormat format, const PhotoInfo& info) {
     const VImage out = withPhotoInfo(exportImage(image, format, info), info);
@@ -116,8 +122,8 @@ std::string encode(const Image& image, ImageFormat format, const PhotoInfo& info
             out.write_to_buffer(".png", &buffer, &size, VImage::option()->set("compression", 6));
             break;
     }
+    const std::unique_ptr<void, GlibFree> owned(buffer);
     std::string bytes(static_cast<const char*>(buffer), size);
-    g_free(buffer);
     if (format == ImageFormat::Png) {
         bytes = pngWithOneExifBeforeImage(bytes);
         return info.resolution ? bytes : pngWithoutResolution(bytes);

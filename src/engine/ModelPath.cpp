@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "storage/BestEffort.h"
+
 namespace sharpener {
 
 namespace {
@@ -34,43 +36,46 @@ bool nameMatches(const std::string& lowered) {
            reduced.find("realesr") != std::string::npos && reduced.find("x4v3") != std::string::npos;
 }
 
+std::filesystem::path findModelFile(const std::filesystem::path& modelDir,
+                                    const std::filesystem::path& canonicalPath) {
+    if (isRegularFile(canonicalPath)) return canonicalPath;
+
+    // UTF-8 names sort by code point when compared bytewise (unsigned).
+    std::vector<std::pair<std::string, std::filesystem::path>> entries;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(modelDir, ec);
+    if (ec) return canonicalPath;
+    for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec) return canonicalPath;
+        const auto name = it->path().filename().u8string();
+        entries.emplace_back(asciiLower(std::string(name.begin(), name.end())), it->path());
+    }
+    if (ec) return canonicalPath;
+
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        const auto less = [](const std::string& x, const std::string& y) {
+            return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), [](char l, char r) {
+                return static_cast<unsigned char>(l) < static_cast<unsigned char>(r);
+            });
+        };
+        if (a.first != b.first) return less(a.first, b.first);
+        // Names that differ only in case: keep a stable, repeatable order.
+        return a.second < b.second;
+    });
+    for (const auto& [lowered, path] : entries) {
+        if (nameMatches(lowered) && isRegularFile(path)) return path;
+    }
+    return canonicalPath;
+}
+
 }  // namespace
 
 std::filesystem::path _resolve_sharpen_model_path(const std::filesystem::path& modelDir,
                                                   const std::filesystem::path& canonicalPath) {
-    try {
-        if (isRegularFile(canonicalPath)) return canonicalPath;
-
-        // UTF-8 names sort by code point when compared bytewise (unsigned).
-        std::vector<std::pair<std::string, std::filesystem::path>> entries;
-        std::error_code ec;
-        std::filesystem::directory_iterator it(modelDir, ec);
-        if (ec) return canonicalPath;
-        for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
-            if (ec) return canonicalPath;
-            const auto name = it->path().filename().u8string();
-            entries.emplace_back(asciiLower(std::string(name.begin(), name.end())), it->path());
-        }
-        if (ec) return canonicalPath;
-
-        std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-            const auto less = [](const std::string& x, const std::string& y) {
-                return std::lexicographical_compare(
-                    x.begin(), x.end(), y.begin(), y.end(), [](char l, char r) {
-                        return static_cast<unsigned char>(l) < static_cast<unsigned char>(r);
-                    });
-            };
-            if (a.first != b.first) return less(a.first, b.first);
-            // Names that differ only in case: keep a stable, repeatable order.
-            return a.second < b.second;
-        });
-        for (const auto& [lowered, path] : entries) {
-            if (nameMatches(lowered) && isRegularFile(path)) return path;
-        }
-    } catch (...) {
-        // Lookup must never fail; the canonical path is what the user is told about.
-    }
-    return canonicalPath;
+    std::filesystem::path found = canonicalPath;
+    // Lookup must never fail; the canonical path is what the user is told about.
+    bestEffort([&] { found = findModelFile(modelDir, canonicalPath); });
+    return found;
 }
 
 std::filesystem::path _resolve_sharpen_model_path(const std::filesystem::path& modelDir) {

@@ -10,6 +10,7 @@
 #endif
 
 #include "errors/StartupLog.h"
+#include "storage/BestEffort.h"
 #include "storage/Locations.h"
 #include "storage/PathText.h"
 
@@ -76,13 +77,9 @@ bool writeWhole(const fs::path& path, const std::string& bytes) {
 }  // namespace
 
 std::string _krv_app_name() {
-    try {
-        const fs::path executable = executablePath();
-        std::string name = utf8FromPath(executable.stem());
-        if (!name.empty()) return name;
-    } catch (...) {
-    }
-    return "KRV_APP";
+    std::string name;
+    bestEffort([&] { name = utf8FromPath(executablePath().stem()); });
+    return name.empty() ? std::string("KRV_APP") : name;
 }
 
 fs::path lastErrorFilePath() { return _logs_directory() / pathFromUtf8(_krv_app_name() + "_last_error.txt"); }

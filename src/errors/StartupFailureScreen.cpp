@@ -10,7 +10,7 @@
 
 #include "errors/StartupLog.h"
 #include "i18n/LanguageHost.h"
-#include "ui/BestEffort.h"
+#include "storage/BestEffort.h"
 #include "ui/CallbackGuard.h"
 #include "ui/Fonts.h"
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "i18n/RequiredLanguageKeys.h"
+#include "storage/BestEffort.h"
 #include "storage/Locations.h"
 #include "storage/StorageConstants.h"
 #include "storage/Text.h"
@@ -60,12 +61,11 @@ void _prepare_language_catalogs(const std::filesystem::path& path, std::ostream&
     try {
         _validate_language_catalogs(LANGUAGE_CATALOGS);
     } catch (const LanguageCatalogError& error) {
-        try {
+        // A broken error stream must not stop the program.
+        bestEffort([&] {
             warnings << "Sprachwarnung: " << error.what() << "\n";
             warnings.flush();
-        } catch (...) {
-            // A broken error stream must not stop the program.
-        }
+        });
         _fill_missing_language_keys(LANGUAGE_CATALOGS);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "i18n/LanguageHost.h"
 #include "i18n_qt/ApplicationLookup.h"
+#include "storage/BestEffort.h"
 
 namespace sharpener {
 
@@ -21,11 +22,11 @@ TranslatingToolkit::TranslatingToolkit(std::shared_ptr<Toolkit> inner, FriendlyM
 void TranslatingToolkit::showError(QWidget* parent, const std::string& title, const std::string& message) {
     std::string shown = _translate_dialog_value(parent, message);
     if (friendly_) {
-        // The rule recognises failure titles as keys too, so it gets the title untranslated.
-        try {
+        // The rule recognises failure titles as keys too, so it gets the title untranslated. When
+        // the rule itself fails, the message is shown as it is.
+        bestEffort([&] {
             if (auto replacement = friendly_(parent, title, shown)) shown = std::move(*replacement);
-        } catch (...) {
-        }
+        });
     }
     inner_->showError(parent, _translate_dialog_value(parent, title), shown);
 }

@@ -1,5 +1,7 @@
 #include "storage/KnownFolders.h"
 
+#include <memory>
+
 #ifdef _WIN32
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -20,11 +22,10 @@ std::optional<std::filesystem::path> _known_pictures_folder() {
             0x33e28130, 0x4e1e, 0x4676, {0x83, 0x5a, 0x98, 0x39, 0x5c, 0x3b, 0xc3, 0xbb}};
         PWSTR raw = nullptr;
         const HRESULT hr = SHGetKnownFolderPath(pictures, 0, nullptr, &raw);
-        std::optional<std::filesystem::path> result;
-        if (hr == S_OK && raw != nullptr && raw[0] != L'\0') result = std::filesystem::path(raw);
         // The buffer is ours to free whatever the call returned.
-        CoTaskMemFree(raw);
-        return result;
+        const std::unique_ptr<wchar_t, decltype(&CoTaskMemFree)> owned(raw, &CoTaskMemFree);
+        if (hr != S_OK || raw == nullptr || raw[0] == L'\0') return std::nullopt;
+        return std::filesystem::path(raw);
     } catch (...) {
         return std::nullopt;
     }

@@ -1,7 +1,9 @@
 #include "storage/Settings.h"
 
+#include <optional>
 #include <system_error>
 
+#include "storage/BestEffort.h"
 #include "storage/LanguageDetection.h"
 #include "storage/Locations.h"
 #include "storage/PathText.h"
@@ -35,24 +37,23 @@ void createFolder(const fs::path& folder) {
 }  // namespace
 
 fs::path _load_last_image_directory() {
-    try {
+    std::optional<fs::path> remembered;
+    // Any trouble with the remembered folder means starting in Pictures.
+    bestEffort([&] {
         const fs::path file = _folderpx1_path();
-        if (isRegularFile(file)) {
-            const std::string text = trimText(readUtf8File(file, kSettingsFileMaxBytes));
-            if (!text.empty()) {
-                const fs::path folder = expandUser(pathFromUtf8(text));
-                std::error_code ec;
-                if (fs::is_directory(folder, ec)) return folder;
-            }
-        }
-    } catch (...) {
-        // Any trouble with the remembered folder means starting in Pictures.
-    }
-    return _windows_pictures_directory();
+        if (!isRegularFile(file)) return;
+        const std::string text = trimText(readUtf8File(file, kSettingsFileMaxBytes));
+        if (text.empty()) return;
+        const fs::path folder = expandUser(pathFromUtf8(text));
+        std::error_code ec;
+        if (fs::is_directory(folder, ec)) remembered = folder;
+    });
+    return remembered ? *remembered : _windows_pictures_directory();
 }
 
 void _save_last_image_directory(const fs::path& opened_file) {
-    try {
+    // Remembering the folder is a convenience; the user is never bothered with it.
+    bestEffort([&] {
         if (opened_file.empty()) return;
         const fs::path folder = fs::absolute(expandUser(opened_file)).parent_path();
         std::error_code ec;
@@ -61,16 +62,11 @@ void _save_last_image_directory(const fs::path& opened_file) {
         if (!isValidUtf8(text)) return;
         createFolder(_settings_directory());
         writeTextFile(_folderpx1_path(), text);
-    } catch (...) {
-        // Remembering the folder is a convenience; the user is never bothered with it.
-    }
+    });
 }
 
 void _save_last_image_directory(const std::string& opened_file_utf8) {
-    try {
-        _save_last_image_directory(pathFromUtf8(opened_file_utf8));
-    } catch (...) {
-    }
+    bestEffort([&] { _save_last_image_directory(pathFromUtf8(opened_file_utf8)); });
 }
 
 void _save_last_image_directory(const char* opened_file_utf8) {
@@ -78,16 +74,15 @@ void _save_last_image_directory(const char* opened_file_utf8) {
 }
 
 std::string _load_application_language() {
-    try {
+    std::string saved;
+    // An unreadable preference counts as none.
+    bestEffort([&] {
         const fs::path file = _language_file_path();
-        if (isRegularFile(file)) {
-            const std::string code = toUpperAscii(trimText(readUtf8File(file, kSettingsFileMaxBytes)));
-            if (isSupportedLanguage(code)) return code;
-        }
-    } catch (...) {
-        // An unreadable preference counts as none.
-    }
-    return _detect_windows_language();
+        if (!isRegularFile(file)) return;
+        const std::string code = toUpperAscii(trimText(readUtf8File(file, kSettingsFileMaxBytes)));
+        if (isSupportedLanguage(code)) saved = code;
+    });
+    return saved.empty() ? _detect_windows_language() : saved;
 }
 
 void _save_language_preference(std::string_view language_code) {

@@ -3,6 +3,8 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "storage/BestEffort.h"
+
 namespace sharpener {
 namespace {
 CallbackErrorHandler& handlerSlot() {
@@ -24,18 +26,14 @@ void writeToStderr(std::exception_ptr error) {
 void setCallbackErrorHandler(CallbackErrorHandler handler) { handlerSlot() = std::move(handler); }
 
 void reportCallbackError(std::exception_ptr error) noexcept {
-    try {
-        if (handlerSlot()) {
-            handlerSlot()(error);
-            return;
-        }
-    } catch (...) {
-        // A failing handler falls back to the plain report below.
-    }
-    try {
-        writeToStderr(error);
-    } catch (...) {
-    }
+    bool handled = false;
+    // A failing handler falls back to the plain report below.
+    bestEffort([&] {
+        if (!handlerSlot()) return;
+        handlerSlot()(error);
+        handled = true;
+    });
+    if (!handled) bestEffort([&] { writeToStderr(error); });
 }
 
 void runGuarded(const std::function<void()>& fn) noexcept {
