@@ -5,8 +5,8 @@ namespace sharpener {
 
 void ObjectRemoverPanel::_on_canvas_press(const CanvasEvent& event) {
     // Near the comparison's divider a press takes the divider; elsewhere it pans.
-    _dragging_split = grabsDivider(event);
-    if (_dragging_split) return;
+    compare_.dragging_split = grabsDivider(event);
+    if (compare_.dragging_split) return;
     if (_canonical_text(view_mode.get()) != "view_100" || !_preview_image() || !_pan_center) return;
     // Pointer positions are device-independent; at 100 % one photo pixel is one device pixel.
     const double ratio = canvasPixelRatio();
@@ -15,7 +15,7 @@ void ObjectRemoverPanel::_on_canvas_press(const CanvasEvent& event) {
 }
 
 void ObjectRemoverPanel::_on_canvas_drag(const CanvasEvent& event) {
-    if (_dragging_split) {
+    if (compare_.dragging_split) {
         dragDivider(event);
         return;
     }
@@ -29,7 +29,7 @@ void ObjectRemoverPanel::_on_canvas_drag(const CanvasEvent& event) {
 
 void ObjectRemoverPanel::_on_canvas_release(const CanvasEvent&) {
     _pan_start.reset();
-    _dragging_split = false;
+    compare_.dragging_split = false;
 }
 
 }  // namespace sharpener

@@ -18,8 +18,8 @@ constexpr int kGrabDistance = 8;  // how near the divider a press takes it
 bool ObjectRemoverPanel::_comparing() { return _canonical_text(tool_mode.get()) == "preview_compare"; }
 
 void ObjectRemoverPanel::drawComparisonLabels(double ratio) {
-    const QRectF picture(QPointF(_compare_picture.topLeft()) / ratio,
-                         QSizeF(_compare_picture.size()) / ratio);
+    const QRectF picture(QPointF(compare_.picture.topLeft()) / ratio,
+                         QSizeF(compare_.picture.size()) / ratio);
     const QFont font = themeFont(12, true);
     const QFontMetrics metrics(font);
     const int y = static_cast<int>(picture.top()) + kLabelMargin + metrics.height() / 2;
@@ -36,24 +36,24 @@ void ObjectRemoverPanel::drawComparisonLabels(double ratio) {
 }
 
 bool ObjectRemoverPanel::grabsDivider(const CanvasEvent& event) {
-    if (_compare_picture.isEmpty()) return false;
+    if (compare_.picture.isEmpty()) return false;
     const double ratio = canvasPixelRatio();
     const int divider =
-        _compare_picture.left() + comparisonDividerX(_compare_picture.width(), _compare_split);
+        compare_.picture.left() + comparisonDividerX(compare_.picture.width(), compare_.split);
     return std::abs(event.x * ratio - divider) <= kGrabDistance * ratio &&
-           event.y * ratio >= _compare_picture.top() && event.y * ratio <= _compare_picture.bottom();
+           event.y * ratio >= compare_.picture.top() && event.y * ratio <= compare_.picture.bottom();
 }
 
 void ObjectRemoverPanel::dragDivider(const CanvasEvent& event) {
     const double ratio = canvasPixelRatio();
-    _compare_split = std::clamp(
-        (event.x * ratio - _compare_picture.left()) / std::max(1, _compare_picture.width()), 0.0, 1.0);
+    compare_.split = std::clamp(
+        (event.x * ratio - compare_.picture.left()) / std::max(1, compare_.picture.width()), 0.0, 1.0);
     _render_canvas();
 }
 
 void ObjectRemoverPanel::_set_original_held(bool held) {
-    if (_original_held == held) return;
-    _original_held = held;
+    if (compare_.original_held == held) return;
+    compare_.original_held = held;
     _render_canvas();
 }
 

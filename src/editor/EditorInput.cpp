@@ -99,9 +99,9 @@ void addShortcut(QWidget* root, const QKeySequence& keys, std::function<void()> 
 
 void ObjectRemoverPanel::_install_editor_input() {
     QWidget* root = _root_window();
-    if (root == nullptr || _input_filter) return;
+    if (root == nullptr || input_filter_) return;
     auto* filter = new EditorInputFilter(*this, root);
-    _input_filter = filter;
+    input_filter_ = filter;
     qApp->installEventFilter(filter);
     root->setAcceptDrops(true);
 

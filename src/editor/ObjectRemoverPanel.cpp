@@ -29,9 +29,9 @@ constexpr int kPumpIntervalMs = 30;
 ObjectRemoverPanel::ObjectRemoverPanel() = default;
 
 ObjectRemoverPanel::~ObjectRemoverPanel() {
-    cancelTimer(_pump_job);
+    cancelTimer(job_.pump_job);
     cancelTimer(_render_job);
-    cancelTimer(_render_followup_job);
+    cancelTimer(render_.followup_job);
     cancelTimer(_progress_job);
     // The widgets show this panel's variables and call its operations; they go first.
     delete header.data();
@@ -54,7 +54,7 @@ void ObjectRemoverPanel::_init_object_remover_state() {
     _blend_pending = false;
     _blend_job.reset();
     // A new provider holds no session yet; the first job creates it.
-    _set_sharpen_runtime(_sharpen_runtime);
+    _set_sharpen_runtime(job_.runtime);
     _cancel_requested = false;
     _run_options.reset();
     _processing = false;
@@ -70,8 +70,8 @@ void ObjectRemoverPanel::_init_object_remover_state() {
     _i18n_widgets.clear();
     _slider_rows.clear();
     _editor_widgets.clear();
-    cancelTimer(_pump_job);
-    _pump_job = scheduler().after(kPumpIntervalMs, [this] { _pump_ui_queue(); });
+    cancelTimer(job_.pump_job);
+    job_.pump_job = scheduler().after(kPumpIntervalMs, [this] { _pump_ui_queue(); });
 }
 
 void ObjectRemoverPanel::_build_object_remover_workspace() {
@@ -108,7 +108,7 @@ void ObjectRemoverPanel::_set_editor_enabled(bool enabled) {
 }
 
 void ObjectRemoverPanel::_pump_ui_queue() {
-    _pump_job.reset();
+    job_.pump_job.reset();
     if (_closing) return;
     // Anything but a failing call ends this pass quietly; the next one tries again.
     bestEffort([&] {
@@ -124,12 +124,12 @@ void ObjectRemoverPanel::_pump_ui_queue() {
         }
     });
     if (_closing) return;
-    bestEffort([&] { _pump_job = scheduler().after(kPumpIntervalMs, [this] { _pump_ui_queue(); }); });
+    bestEffort([&] { job_.pump_job = scheduler().after(kPumpIntervalMs, [this] { _pump_ui_queue(); }); });
 }
 
 void ObjectRemoverPanel::startWorker(std::function<void()> work) {
-    if (_start_thread) {
-        _start_thread(std::move(work));
+    if (job_.start_thread) {
+        job_.start_thread(std::move(work));
     } else {
         std::thread([work = std::move(work)] {
             lowerCurrentThreadPriority();

@@ -90,11 +90,6 @@ public:
     ImagePtr original_image;
     ImagePtr result_image;
     std::string source_path;  // empty: no photo
-    // What the opened photo carries beside its pixels (profile, metadata, transparency), for the
-    // preview's colours and the saved file.
-    std::shared_ptr<const PhotoInfo> _photo_info;
-    // The photo's profile when the screen needs its colours converted; empty for sRGB.
-    std::string _display_profile;
     TextVariable tool_mode;
     TextVariable view_mode;
     DoubleVariable strength_var;
@@ -102,11 +97,7 @@ public:
     ImagePtr _sharp_base;
     bool _blend_running = false;
     bool _blend_pending = false;
-    std::optional<TimerId> _blend_job;
     UiWorkQueue _ui_queue;
-    std::recursive_mutex _work_lock;
-    // Holds the one sharpening session once the first job created it.
-    std::unique_ptr<SessionProvider> _sharpen_sessions;
     std::atomic<bool> _cancel_requested{false};
     std::shared_ptr<RunOptions> _run_options;
     bool _processing = false;
@@ -225,16 +216,10 @@ public:
     void _sharpen_worker(ImagePtr image_copy, double factor);
     ImagePtr _run_sharpen(const Image& image, double factor);
     void _finish_sharpen(ImagePtr result, ImagePtr base, double factor, std::exception_ptr error);
-    // Starts `work` on a thread that does not keep the process alive; tests replace it.
-    std::function<void(std::function<void()>)> _start_thread;
 
     // --- Comparison, keys and dropped files ------------------------------------------------------
     // The preview selector's third choice: original left of a draggable divider, result right.
     bool _comparing();
-    // Where the divider stands, as a fraction of the picture's width.
-    double _compare_split = 0.5;
-    // The space bar is held: the original is shown until it is released.
-    bool _original_held = false;
     void _set_original_held(bool held);
     // Ctrl+S, Escape, F, 1 and the space bar on the root window; dropped photo files.
     void _install_editor_input();
@@ -261,6 +246,42 @@ public:
     void _blend_done(ImagePtr result);
 
 private:
+    friend struct PanelTestAccess;
+
+    // The opened photo beside its pixels.
+    struct PhotoState {
+        // What it carries (profile, metadata, transparency), for the preview's colours and the
+        // saved file.
+        std::shared_ptr<const PhotoInfo> info;
+        // Its profile when the screen needs its colours converted; empty for sRGB.
+        std::string display_profile;
+    };
+    // The sharpening job's resources and the UI queue's pump.
+    struct JobState {
+        std::shared_ptr<OrtEntryPoint> runtime;
+        // Holds the one sharpening session once the first job created it.
+        std::unique_ptr<SessionProvider> sessions;
+        // Starts work on a thread that does not keep the process alive; tests replace it.
+        std::function<void(std::function<void()>)> start_thread;
+        std::optional<TimerId> pump_job;
+    };
+    // The comparison view.
+    struct CompareState {
+        // Where the divider stands, as a fraction of the picture's width.
+        double split = 0.5;
+        // The space bar is held: the original is shown until it is released.
+        bool original_held = false;
+        // The comparison picture on the canvas in device pixels; empty when not comparing.
+        QRect picture;
+        bool dragging_split = false;
+    };
+    // Rendering beyond the named render job.
+    struct RenderState {
+        // The follow-up render that opening a photo asks for.
+        std::optional<TimerId> followup_job;
+        FitBitmapCache fit_bitmaps;
+    };
+
     void cancelTimer(std::optional<TimerId>& timer) noexcept;
     void drawRenderFailure(int cw, int ch, const std::string& error) noexcept;
     // cw x ch device pixels of a canvas whose device pixel ratio is `ratio`.
@@ -277,19 +298,16 @@ private:
     std::optional<std::filesystem::path> askSaveTarget();
 
     void setStatus(const std::string& text);
-    // Runs work through _start_thread, or on a detached thread: closing never waits for it.
+    // Runs work through job_.start_thread, or on a detached thread: closing never waits for it.
     void startWorker(std::function<void()> work);
 
-    // The follow-up render that opening a photo asks for.
-    std::optional<TimerId> _render_followup_job;
-    FitBitmapCache _fit_bitmaps;
-
-    std::optional<TimerId> _pump_job;
-    std::shared_ptr<OrtEntryPoint> _sharpen_runtime;
-    // The comparison picture on the canvas in device pixels; empty when not comparing.
-    QRect _compare_picture;
-    bool _dragging_split = false;
-    QPointer<QObject> _input_filter;
+    std::recursive_mutex _work_lock;
+    std::optional<TimerId> _blend_job;
+    PhotoState photo_;
+    JobState job_;
+    CompareState compare_;
+    RenderState render_;
+    QPointer<QObject> input_filter_;
 };
 
 template <class F, class... Args>

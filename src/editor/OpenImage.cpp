@@ -91,12 +91,12 @@ void ObjectRemoverPanel::_open_image(const std::string& filename) {
     // Images are never modified once stored, so photo and result can share the pixels.
     original_image = decoded;
     result_image = decoded;
-    _photo_info = info;
-    _display_profile = displayProfile;
+    photo_.info = info;
+    photo_.display_profile = displayProfile;
     _sharpened.reset();
     _sharp_base.reset();
     _pan_center.reset();
-    _fit_bitmaps.clear();
+    render_.fit_bitmaps.clear();
 
     if (canvas) canvas->setCursor(Qt::ArrowCursor);
     tool_mode.set(_tr("preview_result"));
@@ -106,9 +106,9 @@ void ObjectRemoverPanel::_open_image(const std::string& filename) {
 
     flushPendingLayout();
     _schedule_render();
-    cancelTimer(_render_followup_job);
-    _render_followup_job = scheduler().after(kFollowUpRenderMs, [this] {
-        _render_followup_job.reset();
+    cancelTimer(render_.followup_job);
+    render_.followup_job = scheduler().after(kFollowUpRenderMs, [this] {
+        render_.followup_job.reset();
         _schedule_render();
     });
 }

@@ -42,7 +42,7 @@ void ObjectRemoverPanel::_schedule_render() {
 
 ImagePtr ObjectRemoverPanel::_preview_image() {
     if (!result_image) return nullptr;
-    if ((_original_held || _canonical_text(tool_mode.get()) == "preview_original") && original_image)
+    if ((compare_.original_held || _canonical_text(tool_mode.get()) == "preview_original") && original_image)
         return original_image;
     return result_image;
 }
@@ -97,11 +97,12 @@ QImage ObjectRemoverPanel::pictureBitmap(const ImagePtr& image, int cw, int ch, 
         _pan_center = region.centre;
         topLeft = QPoint(region.canvasX, region.canvasY);
         // Only the visible part is converted: a drag re-renders on every mouse move.
-        return displayBitmap(*image, _display_profile, region.left, region.top, region.width, region.height);
+        return displayBitmap(*image, photo_.display_profile, region.left, region.top, region.width,
+                             region.height);
     }
     const CanvasPlacement placement = fitPlacement(image->width, image->height, cw, ch);
     topLeft = QPoint(placement.left, placement.top);
-    return _fit_bitmaps.fitted(image, placement.width, placement.height, _display_profile);
+    return render_.fit_bitmaps.fitted(image, placement.width, placement.height, photo_.display_profile);
 }
 
 void ObjectRemoverPanel::drawPreview(const ImagePtr& image, int cw, int ch, double ratio) {
@@ -112,10 +113,10 @@ void ObjectRemoverPanel::drawPreview(const ImagePtr& image, int cw, int ch, doub
     if (compare) {
         const std::optional<std::pair<double, double>> centre = _pan_center;
         QPoint sameCorner;
-        bitmap = composeComparison(pictureBitmap(original_image, cw, ch, sameCorner), bitmap, _compare_split);
+        bitmap = composeComparison(pictureBitmap(original_image, cw, ch, sameCorner), bitmap, compare_.split);
         _pan_center = centre;
     }
-    _compare_picture = compare ? QRect(topLeft, bitmap.size()) : QRect();
+    compare_.picture = compare ? QRect(topLeft, bitmap.size()) : QRect();
     bitmap.setDevicePixelRatio(ratio);
     _canvas_photo = bitmap;
     canvas->addImage(bitmap, topLeft);

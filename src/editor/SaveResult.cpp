@@ -116,7 +116,7 @@ void ObjectRemoverPanel::_save_result() {
     }
 
     static const PhotoInfo kNoInfo;
-    const PhotoInfo& info = _photo_info ? *_photo_info : kNoInfo;
+    const PhotoInfo& info = photo_.info ? *photo_.info : kNoInfo;
     const ImageFormat format = output ? ImageFormat::Png : imageFormatForPath(target);
     try {
         // Written to a temporary file beside the target and renamed, so neither the photo nor

@@ -40,11 +40,11 @@ bool isCancellation(const std::exception_ptr& error) {
 }  // namespace
 
 void ObjectRemoverPanel::_set_sharpen_runtime(std::shared_ptr<OrtEntryPoint> runtime) {
-    _sharpen_runtime = std::move(runtime);
-    _sharpen_sessions.reset();
-    if (_sharpen_runtime) {
-        _sharpen_sessions = std::make_unique<SessionProvider>(
-            _sharpen_runtime, [this] { return _resolve_sharpen_model_path(); },
+    job_.runtime = std::move(runtime);
+    job_.sessions.reset();
+    if (job_.runtime) {
+        job_.sessions = std::make_unique<SessionProvider>(
+            job_.runtime, [this] { return _resolve_sharpen_model_path(); },
             std::thread::hardware_concurrency());
     }
 }
@@ -58,15 +58,15 @@ std::filesystem::path ObjectRemoverPanel::_resolve_sharpen_model_path() const {
 }
 
 KrvSafeSession& ObjectRemoverPanel::_get_sharpen_session() {
-    if (!_sharpen_sessions) throw EngineError("ONNX Runtime is not available.");
-    return _sharpen_sessions->_get_sharpen_session();
+    if (!job_.sessions) throw EngineError("ONNX Runtime is not available.");
+    return job_.sessions->_get_sharpen_session();
 }
 
 double ObjectRemoverPanel::_effective_factor(int, int) const { return _size_factor(); }
 
 void ObjectRemoverPanel::_start_sharpen() {
     if (_processing || _closing || !original_image) return;
-    if (!_sharpen_runtime) {
+    if (!job_.runtime) {
         toolkit().showError(_root_window(), _tr("ai_runtime_missing"), _tr("ai_runtime_missing_message"));
         return;
     }
@@ -80,7 +80,7 @@ void ObjectRemoverPanel::_start_sharpen() {
     const double factor = _effective_factor(original_image->width, original_image->height);
     // Stored images are never modified, so the worker may share the photo's pixels.
     const ImagePtr image_copy = original_image;
-    std::shared_ptr<RunOptions> run_options = _sharpen_runtime->createRunOptions();
+    std::shared_ptr<RunOptions> run_options = job_.runtime->createRunOptions();
 
     _processing = true;
     _cancel_requested = false;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "PanelTestAccess.h"
 #include "TestPanel.h"
 #include "editor/PreviewCanvas.h"
 #include "engine/ImageFile.h"

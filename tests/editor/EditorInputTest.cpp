@@ -59,7 +59,7 @@ TEST_F(EditorInput, CompareShowsTheOriginalLeftOfTheDividerAndTheResultRight) {
         SCOPED_TRACE(view);
         panel->view_mode.set(view);
         panel->_view_changed(view);
-        panel->_compare_split = 0.5;
+        PanelTestAccess::compareSplit(*panel) = 0.5;
         choosePreview("Compare");
         const QImage& bitmap = shown().bitmap;
         const int w = bitmap.width();
@@ -73,7 +73,7 @@ TEST_F(EditorInput, CompareShowsTheOriginalLeftOfTheDividerAndTheResultRight) {
         panel->_on_canvas_press({corner.x() + w / 2, corner.y() + 10});
         panel->_on_canvas_drag({corner.x() + w / 4, corner.y() + 10});
         panel->_on_canvas_release({corner.x() + w / 4, corner.y() + 10});
-        EXPECT_NEAR(panel->_compare_split, 0.25, 0.01);
+        EXPECT_NEAR(PanelTestAccess::compareSplit(*panel), 0.25, 0.01);
         EXPECT_TRUE(isBlack(QPoint(w * 3 / 8, shown().bitmap.height() / 2)));
         EXPECT_FALSE(isBlack(QPoint(w / 8, shown().bitmap.height() / 2)));
     }
@@ -88,7 +88,7 @@ TEST_F(EditorInput, AtActualSizeAPressAwayFromTheDividerPansBothHalvesTogether) 
     panel->_on_canvas_press({20, 20});
     panel->_on_canvas_drag({10, 20});
     EXPECT_DOUBLE_EQ(panel->_pan_center->first, centre.first + 10);
-    EXPECT_DOUBLE_EQ(panel->_compare_split, 0.5);
+    EXPECT_DOUBLE_EQ(PanelTestAccess::compareSplit(*panel), 0.5);
 }
 
 TEST_F(EditorInput, SpaceShowsTheOriginalWhileHeldWithoutClickingTheFocusedButton) {

@@ -29,7 +29,8 @@ protected:
     ActionPanel& buildWithPhoto(int width = 500, int height = 300) {
         build();
         panel->_set_sharpen_runtime(runtime);
-        panel->_start_thread = [this](std::function<void()> work) { threads.push_back(std::move(work)); };
+        PanelTestAccess::setThreadStarter(
+            *panel, [this](std::function<void()> work) { threads.push_back(std::move(work)); });
         installModel();
         panel->_open_image(writePhoto("photo.png", width, height));
         env.scheduler->advance(200);

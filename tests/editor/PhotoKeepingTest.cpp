@@ -28,7 +28,7 @@ protected:
 TEST_F(PhotoKeeping, TransparencyIsSavedOrFlattenedAndSaid) {
     build();
     panel->_open_image((kFixtures / "blocks_palette_alpha.png").string());
-    const PhotoInfo info = *panel->_photo_info;
+    const PhotoInfo info = *PanelTestAccess::photoInfo(*panel);
     ASSERT_FALSE(info.alpha.empty());
 
     saveAs(path("kept.webp"));
@@ -73,7 +73,7 @@ TEST_F(PhotoKeeping, PreviewShowsTheProfilesColoursAndTheFileKeepsTheProfile) {
     saveAs(path("result.png"));
     const Photo saved = ImageFile(path("result.png")).decodePhoto();
     EXPECT_EQ(saved.pixels.rgb, panel->result_image->rgb);
-    EXPECT_EQ(saved.info.iccProfile, panel->_photo_info->iccProfile);
+    EXPECT_EQ(saved.info.iccProfile, PanelTestAccess::photoInfo(*panel)->iccProfile);
 }
 
 TEST_F(PhotoKeeping, AnSrgbProfileIsShownAsItStandsAndKept) {
@@ -82,10 +82,10 @@ TEST_F(PhotoKeeping, AnSrgbProfileIsShownAsItStandsAndKept) {
     info.iccProfile = readBytes(kFixtures / "srgb.icc");
     saveImageFile(patternImage(40, 30), path("srgb.png"), ImageFormat::Png, info);
     panel->_open_image(path("srgb.png").string());
-    EXPECT_EQ(panel->_display_profile, "");
-    EXPECT_EQ(panel->_photo_info->iccProfile, info.iccProfile);
+    EXPECT_EQ(PanelTestAccess::displayProfile(*panel), "");
+    EXPECT_EQ(PanelTestAccess::photoInfo(*panel)->iccProfile, info.iccProfile);
     panel->_open_image((kFixtures / "adobe_rgb_photo.png").string());
-    EXPECT_EQ(panel->_display_profile, readBytes(kFixtures / "adobe_rgb.icc"));
+    EXPECT_EQ(PanelTestAccess::displayProfile(*panel), readBytes(kFixtures / "adobe_rgb.icc"));
 }
 
 TEST_F(PhotoKeeping, BmpOpensFromTheDialog) {

@@ -14,7 +14,8 @@ using SharpenJob = JobTest;
 
 TEST_F(SharpenJob, StartChecksComeInOrderAndChangeNothingWhenTheyFail) {
     build();
-    panel->_start_thread = [this](std::function<void()> work) { threads.push_back(std::move(work)); };
+    PanelTestAccess::setThreadStarter(
+        *panel, [this](std::function<void()> work) { threads.push_back(std::move(work)); });
     for (const auto& [key, text] : kJobTexts) env.english().set(key, text);
 
     // No photo: nothing happens, not even the runtime check.
@@ -222,8 +223,8 @@ TEST_P(SharpenCancel, EndsAsTheMomentOfTheRequestSays) {
     EXPECT_TRUE(panel->remove_button->isEnabled());
     EXPECT_FALSE(panel->cancel_button->isEnabled());
     // The session was made on this first job and stays, on its graphics provider.
-    ASSERT_NE(panel->_sharpen_sessions->current(), nullptr);
-    EXPECT_FALSE(panel->_sharpen_sessions->current()->onCpu());
+    ASSERT_NE(PanelTestAccess::sessions(*panel)->current(), nullptr);
+    EXPECT_FALSE(PanelTestAccess::sessions(*panel)->current()->onCpu());
     if (c.cancelled) {
         EXPECT_EQ(status(), "Cancelled.");
         EXPECT_DOUBLE_EQ(panel->_progress_value, 0.0);
@@ -355,9 +356,8 @@ TEST_F(SharpenJob, NanOutputEndsTheJobLikeAnyOtherOutput) {
 
 TEST_F(SharpenJob, FailureToStartTheThreadEndsTheJobAsFailed) {
     buildWithPhoto();
-    panel->_start_thread = [](std::function<void()>) {
-        throw std::system_error(EAGAIN, std::generic_category());
-    };
+    PanelTestAccess::setThreadStarter(
+        *panel, [](std::function<void()>) { throw std::system_error(EAGAIN, std::generic_category()); });
     clickSharpen();
     env.scheduler->advance(120);
     EXPECT_FALSE(panel->_processing);
