@@ -22,6 +22,7 @@
 #include "storage/StorageConstants.h"
 #include "support/FakeToolkit.h"
 #include "support/ManualScheduler.h"
+#include "support/ScopedEnvironment.h"
 #include "ui/CallbackGuard.h"
 #include "ui/Scheduler.h"
 #include "ui/Toolkit.h"
@@ -74,9 +75,7 @@ protected:
         program_ = root_ / "program";
         std::filesystem::create_directories(root_ / "appdata");
         std::filesystem::create_directories(program_);
-        savedAppdata_ =
-            std::getenv("APPDATA") ? std::optional<std::string>(std::getenv("APPDATA")) : std::nullopt;
-        setenv("APPDATA", (root_ / "appdata").c_str(), 1);
+        environment_.set("APPDATA", (root_ / "appdata").string());
         savedToolkit_ = currentToolkit();
         setToolkit(std::make_shared<TranslatingToolkit>(fake_, _krv_friendly_message));
         setScheduler(scheduler_);
@@ -89,11 +88,6 @@ protected:
         apps_.clear();
         setCallbackErrorHandler(nullptr);
         setToolkit(savedToolkit_);
-        if (savedAppdata_) {
-            setenv("APPDATA", savedAppdata_->c_str(), 1);
-        } else {
-            unsetenv("APPDATA");
-        }
         std::error_code ec;
         std::filesystem::permissions(settingsFolder(), std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ec);
@@ -183,7 +177,7 @@ protected:
     std::shared_ptr<ManualScheduler> scheduler_ = std::make_shared<ManualScheduler>();
 
 private:
-    std::optional<std::string> savedAppdata_;
+    test::ScopedEnvironment environment_;
     std::shared_ptr<Toolkit> savedToolkit_;
     std::vector<std::unique_ptr<TestApp>> apps_;
 };

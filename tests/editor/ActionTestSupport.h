@@ -16,26 +16,10 @@
 #include "engine/ImageFile.h"
 #include "support/FakeToolkit.h"
 #include "support/PatternImage.h"
+#include "support/ScopedEnvironment.h"
 #include "ui/Toolkit.h"
 
 namespace sharpener::testing {
-
-// The panel with its real actions, counting the hooks the application provides.
-class ActionPanel : public QWidget, public ObjectRemoverPanel {
-public:
-    std::filesystem::path folder;
-    int closeCalls = 0;
-    int restoreCalls = 0;
-
-    QWidget* _root_window() override { return this; }
-    void _close_application() override { ++closeCalls; }
-    void open_help_page() override {}
-    void _apply_language_to_all_windows() override {}
-    void _select_language(const std::string&) override {}
-    std::filesystem::path _program_folder() const override { return folder; }
-    std::filesystem::path _model_folder() const override { return folder / "models"; }
-    void _restore_after_native_dialog() override { ++restoreCalls; }
-};
 
 // A laid-out editor with a 500 x 350 canvas, a scripted toolkit, English texts and private
 // home and app-data folders.
@@ -43,15 +27,11 @@ class EditorActions : public ::testing::Test {
 protected:
     EditorEnvironment env;
     std::shared_ptr<FakeToolkit> fake = std::make_shared<FakeToolkit>();
-    std::unique_ptr<ActionPanel> panel;
+    std::unique_ptr<TestPanel> panel;
 
     void SetUp() override {
-        for (const char* name : {"HOME", "APPDATA"}) {
-            const char* value = std::getenv(name);
-            savedEnv_[name] = value ? std::optional<std::string>(value) : std::nullopt;
-        }
-        setenv("HOME", (env.folder / "home").c_str(), 1);
-        setenv("APPDATA", (env.folder / "appdata").c_str(), 1);
+        environment_.set("HOME", (env.folder / "home").string());
+        environment_.set("APPDATA", (env.folder / "appdata").string());
         std::filesystem::create_directories(env.folder / "home");
         savedToolkit_ = currentToolkit();
         setToolkit(fake);
@@ -61,17 +41,10 @@ protected:
     void TearDown() override {
         panel.reset();
         setToolkit(savedToolkit_);
-        for (const auto& [name, value] : savedEnv_) {
-            if (value) {
-                setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                unsetenv(name.c_str());
-            }
-        }
     }
 
-    ActionPanel& build(bool integrated = false, int canvasWidth = 500, int canvasHeight = 350) {
-        panel = env.buildPanel<ActionPanel>(integrated);
+    TestPanel& build(bool integrated = false, int canvasWidth = 500, int canvasHeight = 350) {
+        panel = env.buildPanel(integrated, true);
         panel->canvas->setFixedSize(canvasWidth, canvasHeight);
         panel->resize(1280, 790);
         panel->show();
@@ -138,7 +111,7 @@ protected:
     };
 
 private:
-    std::map<std::string, std::optional<std::string>> savedEnv_;
+    test::ScopedEnvironment environment_;
     std::shared_ptr<Toolkit> savedToolkit_;
 };
 

@@ -26,7 +26,7 @@ protected:
     }
 
     // 500 x 300 pixels: six tiles.
-    ActionPanel& buildWithPhoto(int width = 500, int height = 300) {
+    TestPanel& buildWithPhoto(int width = 500, int height = 300) {
         build();
         panel->_set_sharpen_runtime(runtime);
         PanelTestAccess::setThreadStarter(

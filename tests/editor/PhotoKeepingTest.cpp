@@ -22,7 +22,7 @@ protected:
         EXPECT_TRUE(boxes().empty());
     }
 
-    static std::string status(const ActionPanel& panel) { return panel.status_label->text().toStdString(); }
+    static std::string status(const TestPanel& panel) { return panel.status_label->text().toStdString(); }
 };
 
 TEST_F(PhotoKeeping, TransparencyIsSavedOrFlattenedAndSaid) {

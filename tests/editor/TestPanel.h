@@ -15,12 +15,17 @@
 
 namespace sharpener::testing {
 
-// The panel in a root window of its own, recording the hooks the controls reach.
+// The panel in a root window of its own, recording the hooks the controls reach. Without real
+// actions, blend requests and canvas events are only recorded, so that layout tests see the
+// wiring alone.
 class TestPanel : public QWidget, public ObjectRemoverPanel {
 public:
+    explicit TestPanel(bool realActions = false) : realActions_(realActions) {}
+
     std::filesystem::path folder;
     int closeCalls = 0;
     int helpCalls = 0;
+    int restoreCalls = 0;
     int blendRequests = 0;
     int renderRequests = 0;
     std::vector<std::string> languageClicks;
@@ -30,14 +35,19 @@ public:
     QWidget* _root_window() override { return this; }
     void _close_application() override {
         ++closeCalls;
-        _closing = true;
+        if (!realActions_) _closing = true;
     }
     void open_help_page() override { ++helpCalls; }
     void _apply_language_to_all_windows() override {}
     void _select_language(const std::string& code) override { languageClicks.push_back(code); }
     std::filesystem::path _program_folder() const override { return folder; }
+    std::filesystem::path _model_folder() const override { return folder / "models"; }
+    void _restore_after_native_dialog() override { ++restoreCalls; }
 
-    void _schedule_blend() override { ++blendRequests; }
+    void _schedule_blend() override {
+        ++blendRequests;
+        if (realActions_) ObjectRemoverPanel::_schedule_blend();
+    }
     void _schedule_render() override {
         ++renderRequests;
         ObjectRemoverPanel::_schedule_render();
@@ -46,9 +56,21 @@ public:
         viewChanges.push_back(value);
         ObjectRemoverPanel::_view_changed(value);
     }
-    void _on_canvas_press(const CanvasEvent& e) override { canvasEvents.emplace_back("press", e); }
-    void _on_canvas_drag(const CanvasEvent& e) override { canvasEvents.emplace_back("drag", e); }
-    void _on_canvas_release(const CanvasEvent& e) override { canvasEvents.emplace_back("release", e); }
+    void _on_canvas_press(const CanvasEvent& e) override {
+        canvasEvents.emplace_back("press", e);
+        if (realActions_) ObjectRemoverPanel::_on_canvas_press(e);
+    }
+    void _on_canvas_drag(const CanvasEvent& e) override {
+        canvasEvents.emplace_back("drag", e);
+        if (realActions_) ObjectRemoverPanel::_on_canvas_drag(e);
+    }
+    void _on_canvas_release(const CanvasEvent& e) override {
+        canvasEvents.emplace_back("release", e);
+        if (realActions_) ObjectRemoverPanel::_on_canvas_release(e);
+    }
+
+private:
+    const bool realActions_;
 };
 
 // English texts for the keys the editor shows, a manual clock, and an empty program folder.
@@ -99,9 +121,8 @@ public:
     }
 
     // A panel through the two start-up steps of the editor.
-    template <class Panel = TestPanel>
-    std::unique_ptr<Panel> buildPanel(bool integrated = false) {
-        auto panel = std::make_unique<Panel>();
+    std::unique_ptr<TestPanel> buildPanel(bool integrated = false, bool realActions = false) {
+        auto panel = std::make_unique<TestPanel>(realActions);
         panel->current_language = "EN";
         panel->folder = folder;
         panel->integrated_mode = integrated;

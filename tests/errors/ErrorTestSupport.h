@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
-#include <QtGlobal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include "i18n/LanguageHost.h"
 #include "storage/LanguageDetection.h"
 #include "support/FakeToolkit.h"
+#include "support/ScopedEnvironment.h"
 #include "ui/Toolkit.h"
 
 namespace sharpener::test {
@@ -33,16 +33,14 @@ protected:
     void SetUp() override {
         savedCatalogs_ = LANGUAGE_CATALOGS;
         savedToolkit_ = currentToolkit();
-        savedAppdata_ = environment("APPDATA");
-        savedHome_ = environment("HOME");
         // No Windows UI language: detection falls to the locale, which tests pin where it matters.
         savedQuery_ = setUiLanguageQuery([] { return std::optional<std::uint16_t>(); });
 
         std::random_device random;
         dir_ = std::filesystem::temp_directory_path() / ("errors-test-" + std::to_string(random()));
         std::filesystem::create_directories(dir_ / "appdata");
-        setEnvironment("APPDATA", (dir_ / "appdata").string());
-        setEnvironment("HOME", dir_.string());
+        environment_.set("APPDATA", (dir_ / "appdata").string());
+        environment_.set("HOME", dir_.string());
 
         fake = std::make_shared<testing::FakeToolkit>();
         setToolkit(fake);
@@ -62,8 +60,6 @@ protected:
         setToolkit(savedToolkit_);
         LANGUAGE_CATALOGS = savedCatalogs_;
         setUiLanguageQuery(savedQuery_);
-        restore("APPDATA", savedAppdata_);
-        restore("HOME", savedHome_);
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
@@ -102,32 +98,16 @@ protected:
     // Makes the logs folder impossible to create: APPDATA names a plain file.
     void blockLogsFolder() {
         std::ofstream(dir_ / "not-a-folder") << "x";
-        setEnvironment("APPDATA", (dir_ / "not-a-folder").string());
+        environment_.set("APPDATA", (dir_ / "not-a-folder").string());
     }
 
     std::shared_ptr<testing::FakeToolkit> fake;
     std::filesystem::path dir_;
 
 private:
-    static std::optional<std::string> environment(const char* name) {
-        const char* value = std::getenv(name);
-        return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-    }
-    static void setEnvironment(const char* name, const std::string& value) {
-        qputenv(name, QByteArray::fromStdString(value));
-    }
-    static void restore(const char* name, const std::optional<std::string>& value) {
-        if (value) {
-            qputenv(name, QByteArray::fromStdString(*value));
-        } else {
-            qunsetenv(name);
-        }
-    }
-
     LanguageCatalogs savedCatalogs_;
     std::shared_ptr<Toolkit> savedToolkit_;
-    std::optional<std::string> savedAppdata_;
-    std::optional<std::string> savedHome_;
+    ScopedEnvironment environment_;
     UiLanguageQuery savedQuery_;
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "storage/LanguageDetection.h"
+#include "support/ScopedEnvironment.h"
 
 namespace sharpener::test {
 
@@ -19,31 +20,20 @@ namespace sharpener::test {
 class StorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"HOME", "APPDATA", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-            const char* value = std::getenv(name);
-            saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;
-        }
         std::random_device random;
         root_ = std::filesystem::temp_directory_path() / ("storage-test-" + std::to_string(random()));
         home_ = root_ / "home";
         appdata_ = root_ / "appdata";
         std::filesystem::create_directories(home_);
         std::filesystem::create_directories(appdata_);
-        setenv("HOME", home_.c_str(), 1);
-        setenv("APPDATA", appdata_.c_str(), 1);
+        environment_.set("HOME", home_.string());
+        environment_.set("APPDATA", appdata_.string());
         // Detection then gives "FR", which no test writes, so a fallback is easy to see.
         previousQuery_ = setUiLanguageQuery([] { return std::optional<std::uint16_t>(0x040C); });
     }
 
     void TearDown() override {
         setUiLanguageQuery(previousQuery_);
-        for (const auto& [name, value] : saved_) {
-            if (value) {
-                setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                unsetenv(name.c_str());
-            }
-        }
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }
@@ -59,9 +49,9 @@ protected:
     }
 
     std::filesystem::path root_, home_, appdata_;
+    test::ScopedEnvironment environment_;
 
 private:
-    std::map<std::string, std::optional<std::string>> saved_;
     UiLanguageQuery previousQuery_;
 };
 
