@@ -13,7 +13,7 @@ harnesses=("$@")
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 
 command -v clang++ >/dev/null || { echo "fuzz: needs clang (apt-get install clang)" >&2; exit 1; }
-[ -f third_party/onnxruntime/include/onnxruntime_cxx_api.h ] || tools/setup.sh build
+[ -f third_party/onnxruntime/include/onnxruntime_cxx_api.h ] || tools/setup/setup.sh build
 
 flags="-g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
 if [ ! -f "$build/CMakeCache.txt" ]; then

@@ -7,7 +7,7 @@
 
 namespace sharpener::test {
 
-// Deterministic photo-like test image; tools/make_pillow_fixtures.py draws the same pixels.
+// Deterministic photo-like test image; tools/fixtures/make_pillow_fixtures.py draws the same pixels.
 Image patternImage(int width, int height, std::uint32_t seed);
 
 // One line of fixtures/pillow_reference.txt: its words, the last one decoded as pixels.

@@ -1,4 +1,4 @@
-// Real ONNX Runtime with the tiny models written by tools/make_test_models.py.
+// Real ONNX Runtime with the tiny models written by tools/fixtures/make_test_models.py.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

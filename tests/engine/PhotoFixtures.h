@@ -23,7 +23,7 @@ private:
 };
 
 // 24 x 16 pixels in 3 x 2 blocks of 8 x 8 saturated colours, so lossy formats keep each block's
-// colour; tools/make_colour_fixtures.py draws the same picture.
+// colour; tools/fixtures/make_photo_fixtures.py draws the same picture.
 Image blockPicture();
 
 // A plane of one byte per pixel: 255 on the left half of each block row, falling to 0 on the

@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using sharpener::Tensor;
 
-// The model files tools/install_model.sh places in BUILD_DIR/model: the shipped one
+// The model files tools/model/install_model.sh places in BUILD_DIR/model: the shipped one
 // (--no-install) and the converted ESRGAN weights (--converted) whose conversion is checked.
 struct ShippedFile {
     static constexpr const char* name = "realesr-general-x4v3.onnx";
@@ -51,7 +51,7 @@ protected:
     static void SetUpTestSuite() {
         model_ = modelPath<File>();
         if (!fs::is_regular_file(model_)) {
-            skipReason_ = "no built model at " + model_.string() + "; build it with tools/install_model.sh " +
+            skipReason_ = "no built model at " + model_.string() + "; build it with tools/model/install_model.sh " +
                           "<build dir> " + File::option;
             return;
         }

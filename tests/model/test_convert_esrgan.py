@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Checks tools/convert_esrgan.py on small made-up TF.js models, without the npm weights.
+"""Checks tools/model/convert_esrgan.py on small made-up TF.js models, without the npm weights.
 
 The converted graph is evaluated with a few lines of numpy per ONNX operator and compared
 with a channels-last evaluation that follows Keras' rules, so layout mistakes (kernel axes,
@@ -18,7 +18,7 @@ from onnx import numpy_helper
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.dont_write_bytecode = True  # keep the source tree clean
-sys.path.insert(0, os.path.join(ROOT, "tools"))
+sys.path.insert(0, os.path.join(ROOT, "tools", "model"))
 import convert_esrgan  # noqa: E402
 
 
@@ -196,7 +196,7 @@ class ConvertEsrganTest(unittest.TestCase):
                     with open(path, "w") as f:
                         f.write('{"format": "layers-model"}')
                 out = os.path.join(sub, "out.onnx")
-                run = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "convert_esrgan.py"), path, out],
+                run = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "model", "convert_esrgan.py"), path, out],
                                      capture_output=True, text=True)
                 self.assertEqual(run.returncode, 1, run.stderr)
                 self.assertTrue(run.stderr.startswith("convert_esrgan: "), run.stderr)

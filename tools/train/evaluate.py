@@ -1,7 +1,7 @@
 """Evaluates a sharpening model through sharpener-cli on softened held-out photos.
 
     /usr/bin/python3 tools/train/evaluate.py --cli tools/train/runs/cli/sharpener-cli \
-        --model tools/train/model/realesr-general-x4v3.onnx
+        --model data/model/realesr-general-x4v3.onnx
 
 The sweep: 512 x 384 crops of the held-out photos (validation lines of data_list.txt) at their
 own resolution, as users have them, each softened by a Gaussian blur of sigma 0.7, 1.0,
@@ -144,7 +144,7 @@ def table(per_level: dict) -> str:
 def main() -> None:
     ap = argparse.ArgumentParser()
     ap.add_argument("--cli")
-    ap.add_argument("--model", default=os.path.join(HERE, "model", "realesr-general-x4v3.onnx"))
+    ap.add_argument("--model", default=os.path.join(HERE, "..", "..", "data", "model", "realesr-general-x4v3.onnx"))
     ap.add_argument("--list", default=os.path.join(HERE, "data_list.txt"))
     ap.add_argument("--seed", type=int, default=7)
     ap.add_argument("--crops", type=int, default=2, help="crops per held-out photo")

@@ -1,10 +1,10 @@
 """Exports a trained checkpoint to ONNX and checks it in ONNX Runtime against PyTorch.
 
-    /usr/bin/python3 tools/train/export.py tools/train/runs/main/best.pt tools/train/model/realesr-general-x4v3.onnx
+    /usr/bin/python3 tools/train/export.py tools/train/runs/main/best.pt data/model/realesr-general-x4v3.onnx
 
 Input 0: 1 x 3 x H x W float32 RGB in [0, 1] (H and W dynamic, 256 in the pass); output 0:
 1 x 3 x 4H x 4W in [0, 1]. The check runs the file through the ONNX Runtime library the program
-ships with tools/run_onnx.cpp, compiled on demand: the copy in tools/train/runs/cli/
+ships with tools/model/run_onnx.cpp, compiled on demand: the copy in tools/train/runs/cli/
 (libonnxruntime.so.1 and include/, so rebuilds elsewhere do not disturb a run) when it exists,
 else third_party/onnxruntime.
 """
@@ -23,7 +23,7 @@ from model import SharpenNet
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-PRODUCER = "sharpener_train"  # tools/install_model.sh recognises its own files by this name
+PRODUCER = "sharpener_train"  # tools/model/install_model.sh recognises its own files by this name
 CLI_COPY = os.path.join(HERE, "runs", "cli")
 
 

@@ -1,6 +1,6 @@
 """Writes reference values of a model file on the 16 x 16 test tile, for the shipped-model test.
 
-    /usr/bin/python3 tools/train/make_golden.py tools/train/model/realesr-general-x4v3.onnx OUT.json
+    /usr/bin/python3 tools/train/make_golden.py data/model/realesr-general-x4v3.onnx OUT.json
 
 Same layout as tests/model/golden_x4_16x16.json; values come from ONNX Runtime.
 """

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Runs the program in a virtual screen with a window manager, takes screenshots at the given
 # times (seconds after start), then closes the window the way a user would and prints the
-# exit status.  Usage: tools/run_headless.sh OUTDIR "0.3 1 4" [program arguments...]
+# exit status.  Usage: tools/screenshots/run_headless.sh OUTDIR "0.3 1 4" [program arguments...]
 set -u
 out=$1; times=$2; shift 2
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 mkdir -p "$out"
 export SHARPENER_SCREEN=${SHARPENER_SCREEN:-1600x1000x24}
 xvfb-run -a -s "-screen 0 $SHARPENER_SCREEN" bash -c '

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # One set-up for both README commands: packages, ONNX Runtime, build.
-#   tools/setup.sh run    build, install the model, start the program
-#   tools/setup.sh test   build and run the tests
+#   tools/setup/setup.sh run    build, install the model, start the program
+#   tools/setup/setup.sh test   build and run the tests
+#   tools/setup/setup.sh bench  build, plus the sample photos the Python benchmark drivers read
+# Training has its own set-up: tools/train/setup.sh.
 set -euo pipefail
 mode=${1:-build}
 shift || true
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
 
 APT_PACKAGES=(build-essential cmake pkg-config git
@@ -13,9 +15,11 @@ APT_PACKAGES=(build-essential cmake pkg-config git
   libvips-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-pil python3-numpy python3-onnx
-  python3-skimage python3-torch plasma-workspace-wallpapers
   xvfb xauth imagemagick xdotool openbox bc
   fonts-dejavu-core libimage-exiftool-perl)
+
+# bench/*.py read their photos from scikit-image's samples.
+[ "$mode" = bench ] && APT_PACKAGES+=(python3-skimage)
 
 missing=()
 for p in "${APT_PACKAGES[@]}"; do
@@ -58,15 +62,15 @@ cmake --build "$build" -j"$(nproc)"
 
 case "$mode" in
   run)
-    tools/install_model.sh "$build"
+    tools/model/install_model.sh "$build"
     exec "$build/sharpener" "$@"
     ;;
   test)
-    tools/install_model.sh "$build" --no-install
-    tools/install_model.sh "$build" --converted
+    tools/model/install_model.sh "$build" --no-install
+    tools/model/install_model.sh "$build" --converted
     cd "$build"
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" "$@"
     ;;
-  build) ;;
-  *) echo "usage: tools/setup.sh run|test|build" >&2; exit 2 ;;
+  build | bench) ;;
+  *) echo "usage: tools/setup/setup.sh run|test|build|bench" >&2; exit 2 ;;
 esac

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Screenshots of the screen as fast as possible from the program's start until its window has
 # settled, under Xvfb with a window manager: proves no half-built window is ever shown.
-#   tools/capture_startup.sh OUTDIR [SCREEN] [program arguments...]
+#   tools/screenshots/capture_startup.sh OUTDIR [SCREEN] [program arguments...]
 set -u
 out=$1; screen=${2:-1600x1000x24}; shift 2 || shift $#
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 mkdir -p "$out"; rm -f "$out"/f*.png
 xvfb-run -a -s "-screen 0 $screen" bash -c '
   out=$1; root=$2; shift 2

@@ -2,7 +2,7 @@
 // loaded at run time the same way the program does it. Used by the model tools to check a
 // converted file and to time it.
 //
-//   g++ -std=c++20 -O2 -I third_party/onnxruntime/include tools/run_onnx.cpp -ldl -o run_onnx
+//   g++ -std=c++20 -O2 -I third_party/onnxruntime/include tools/model/run_onnx.cpp -ldl -o run_onnx
 //   run_onnx LIBONNXRUNTIME MODEL INPUT.f32 C H W OUTPUT.f32 [REPEAT] [THREADS]
 #define ORT_API_MANUAL_INIT
 #include <dlfcn.h>

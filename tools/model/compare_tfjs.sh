@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Proves the converted model against the original: runs the TF.js weights with @tensorflow/tfjs
 # and the converted ONNX file with ONNX Runtime on the same crop of a photo.
-#   tools/compare_tfjs.sh PHOTO [SIZE [X Y]]      (default: 256 x 256 crop at 0, 0)
+#   tools/model/compare_tfjs.sh PHOTO [SIZE [X Y]]      (default: 256 x 256 crop at 0, 0)
 # RANGES="unit" limits the check to one output range.
 # Needs npm (tfjs goes to third_party/tfjs), g++ and /usr/bin/python3 with Pillow and onnx.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 photo=${1:?usage: compare_tfjs.sh PHOTO [SIZE [X Y]]}
 size=${2:-256}; x=${3:-0}; y=${4:-0}
 photo=$(cd "$(dirname "$photo")" && pwd)/$(basename "$photo")
@@ -26,10 +26,10 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-g++ -std=c++20 -O2 -I third_party/onnxruntime/include tools/run_onnx.cpp -ldl -o "$work/run_onnx"
+g++ -std=c++20 -O2 -I third_party/onnxruntime/include tools/model/run_onnx.cpp -ldl -o "$work/run_onnx"
 
 for range in unit byte; do
-  /usr/bin/python3 tools/convert_esrgan.py "$model_json" "$work/$range.onnx" --output-range $range
+  /usr/bin/python3 tools/model/convert_esrgan.py "$model_json" "$work/$range.onnx" --output-range $range
 done
 /usr/bin/python3 - "$photo" "$size" "$x" "$y" "$work/input.f32" <<'EOF'
 import sys
@@ -46,6 +46,6 @@ for range in ${RANGES:-unit byte}; do
   echo "== output range $range"
   nice "$work/run_onnx" third_party/onnxruntime/lib/libonnxruntime.so "$work/$range.onnx" \
     "$work/input.f32" 3 "$size" "$size" "$work/$range.f32"
-  nice node tools/compare_tfjs.mjs "$tfjs" "$model_json" "$work/input.f32" "$size" "$size" \
+  nice node tools/model/compare_tfjs.mjs "$tfjs" "$model_json" "$work/input.f32" "$size" "$size" \
     "$work/$range.f32" "$range"
 done

@@ -1,8 +1,8 @@
 // Runs the original TF.js layers model on a tile and compares it with the converted ONNX model's
 // output for the same tile. Pure JavaScript CPU backend, so nothing native is needed.
 //
-//   node tools/compare_tfjs.mjs TFJS_DIR MODEL_JSON INPUT.f32 H W ONNX_OUTPUT.f32 unit|byte
-//   node tools/compare_tfjs.mjs --golden TFJS_DIR MODEL_JSON OUT.json
+//   node tools/model/compare_tfjs.mjs TFJS_DIR MODEL_JSON INPUT.f32 H W ONNX_OUTPUT.f32 unit|byte
+//   node tools/model/compare_tfjs.mjs --golden TFJS_DIR MODEL_JSON OUT.json
 //
 // TFJS_DIR is a folder where `npm install @tensorflow/tfjs` was run. INPUT.f32 is the ONNX input
 // (1 x 3 x H x W, RGB in [0, 1]); ONNX_OUTPUT.f32 is what the converted model returned for it,
