@@ -3,8 +3,8 @@
 
 Makes a photo-like 6000 x 4000 image (and a JPEG of it), times Pillow's
 Image.resize(size, LANCZOS, reducing_gap=3.0) and opening the JPEG to its first fitted picture,
-runs the C++ benchmark program on the same pixels and file in the same run and prints time
-ratios and the largest pixel differences.
+runs the C++ benchmark programs (render_bench and fit_view_bench beside it) on the same pixels
+and file in the same run and prints time ratios and the largest pixel differences.
 
     /usr/bin/python3 bench/pillow_render.py <build dir>/render_bench
 """
@@ -68,6 +68,7 @@ def main():
 
         env = dict(os.environ, RENDER_BENCH_DATA=tmp)
         cpp = run_cpp_benchmarks(args.binary, env)
+        cpp.update(run_cpp_benchmarks(str(pathlib.Path(args.binary).resolve().with_name("fit_view_bench")), env))
         print(f"{'benchmark':<28}{'Pillow':>12}{'C++ 1 thr':>12}{'C++ 2 thr':>12}"
               f"{'ratio 1 thr':>13}{'ratio 2 thr':>13}  max diff")
         for name, out in (("BM_FitView24MP", "fit1500"), ("BM_FitViewSmallCanvas", "fit500"),
