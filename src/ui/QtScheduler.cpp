@@ -14,8 +14,10 @@ std::shared_ptr<Scheduler>& slot() {
 }  // namespace
 
 Scheduler& scheduler() { return *slot(); }
-void setScheduler(std::shared_ptr<Scheduler> scheduler) {
+std::shared_ptr<Scheduler> setScheduler(std::shared_ptr<Scheduler> scheduler) {
+    std::shared_ptr<Scheduler> previous = slot();
     if (scheduler) slot() = std::move(scheduler);
+    return previous;
 }
 
 QtScheduler::~QtScheduler() {

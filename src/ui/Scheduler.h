@@ -22,6 +22,7 @@ public:
 };
 
 Scheduler& scheduler();
-void setScheduler(std::shared_ptr<Scheduler> scheduler);
+// Installs scheduler (a null one changes nothing) and returns the one it replaced.
+std::shared_ptr<Scheduler> setScheduler(std::shared_ptr<Scheduler> scheduler);
 
 }  // namespace sharpener

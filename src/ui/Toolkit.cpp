@@ -12,8 +12,10 @@ std::shared_ptr<Toolkit>& slot() {
 
 Toolkit& toolkit() { return *slot(); }
 std::shared_ptr<Toolkit> currentToolkit() { return slot(); }
-void setToolkit(std::shared_ptr<Toolkit> toolkit) {
+std::shared_ptr<Toolkit> setToolkit(std::shared_ptr<Toolkit> toolkit) {
+    std::shared_ptr<Toolkit> previous = slot();
     if (toolkit) slot() = std::move(toolkit);
+    return previous;
 }
 
 }  // namespace sharpener

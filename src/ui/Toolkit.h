@@ -38,6 +38,7 @@ public:
 // The process-wide toolkit; the Qt one unless a layer or a test replaced it.
 Toolkit& toolkit();
 std::shared_ptr<Toolkit> currentToolkit();
-void setToolkit(std::shared_ptr<Toolkit> toolkit);
+// Installs toolkit (a null one changes nothing) and returns the one it replaced.
+std::shared_ptr<Toolkit> setToolkit(std::shared_ptr<Toolkit> toolkit);
 
 }  // namespace sharpener

@@ -23,6 +23,7 @@
 #include "support/FakeToolkit.h"
 #include "support/ManualScheduler.h"
 #include "support/ScopedEnvironment.h"
+#include "support/ScopedInstall.h"
 #include "ui/CallbackGuard.h"
 #include "ui/Scheduler.h"
 #include "ui/Toolkit.h"
@@ -76,9 +77,9 @@ protected:
         std::filesystem::create_directories(root_ / "appdata");
         std::filesystem::create_directories(program_);
         environment_.set("APPDATA", (root_ / "appdata").string());
-        savedToolkit_ = currentToolkit();
-        setToolkit(std::make_shared<TranslatingToolkit>(fake_, _krv_friendly_message));
-        setScheduler(scheduler_);
+        toolkitInstall_.emplace(setToolkit,
+                                std::make_shared<TranslatingToolkit>(fake_, _krv_friendly_message));
+        schedulerInstall_.emplace(setScheduler, scheduler_);
         writeLanguageFile(supportedCodes());
         LANGUAGE_CATALOGS = _load_language_catalogs(languageFile());
         _fill_missing_language_keys(LANGUAGE_CATALOGS);
@@ -87,7 +88,8 @@ protected:
     void TearDown() override {
         apps_.clear();
         setCallbackErrorHandler(nullptr);
-        setToolkit(savedToolkit_);
+        toolkitInstall_.reset();
+        schedulerInstall_.reset();
         std::error_code ec;
         std::filesystem::permissions(settingsFolder(), std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ec);
@@ -178,7 +180,8 @@ protected:
 
 private:
     test::ScopedEnvironment environment_;
-    std::shared_ptr<Toolkit> savedToolkit_;
+    std::optional<sharpener::test::ScopedInstall<Toolkit>> toolkitInstall_;
+    std::optional<sharpener::test::ScopedInstall<Scheduler>> schedulerInstall_;
     std::vector<std::unique_ptr<TestApp>> apps_;
 };
 

@@ -15,6 +15,7 @@
 #include "storage/Locations.h"
 #include "storage/PathText.h"
 #include "support/ManualScheduler.h"
+#include "support/ScopedInstall.h"
 #include "ui/Scheduler.h"
 
 namespace sharpener::testing {
@@ -39,7 +40,7 @@ class RevealTest : public ::testing::Test {
 protected:
     void SetUp() override {
         clock = std::make_shared<ManualScheduler>();
-        setScheduler(clock);
+        schedulerInstall_.emplace(setScheduler, clock);
         fake = std::make_shared<FakeNativeWindows>();
         fake->addMonitor(PRIMARY, {0, 0, 1920, 1080}, {0, 0, 1920, 1040});
         fake->addMonitor(SECOND, {1920, 0, 4480, 1440}, {1920, 0, 4480, 1400});
@@ -72,6 +73,7 @@ protected:
     }
 
     std::shared_ptr<ManualScheduler> clock;
+    std::optional<sharpener::test::ScopedInstall<Scheduler>> schedulerInstall_;
     std::shared_ptr<FakeNativeWindows> fake;
     DesktopTestHost host;
     std::vector<Snapshot> snapshots;
@@ -368,7 +370,7 @@ protected:
 
 TEST(RevealWithoutNativeCalls, FirstAppearsMaximisedAtTheScreensSize) {
     auto clock = std::make_shared<ManualScheduler>();
-    setScheduler(clock);
+    const sharpener::test::ScopedInstall<Scheduler> installed(setScheduler, clock);
     setNativeWindows(std::make_shared<NoOpNativeWindows>());
     DesktopTestHost host;
     host.owner = 12345;

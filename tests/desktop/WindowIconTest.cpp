@@ -14,6 +14,7 @@
 #include "desktop/NoOpNativeWindows.h"
 #include "desktop/WindowIcon.h"
 #include "support/ManualScheduler.h"
+#include "support/ScopedInstall.h"
 #include "ui/Scheduler.h"
 
 namespace sharpener::testing {
@@ -29,7 +30,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
         clock = std::make_shared<ManualScheduler>();
-        setScheduler(clock);
+        schedulerInstall_.emplace(setScheduler, clock);
         icon = fs::path(folder.path().toStdString()) / "_KRV_icon.ico";
         QImage image(32, 32, QImage::Format_ARGB32);
         image.fill(Qt::darkGreen);
@@ -49,6 +50,7 @@ protected:
 
     QTemporaryDir folder;
     std::shared_ptr<ManualScheduler> clock;
+    std::optional<sharpener::test::ScopedInstall<Scheduler>> schedulerInstall_;
     FakeNativeWindows fake;
     fs::path icon;
     std::unique_ptr<QWidget> window;

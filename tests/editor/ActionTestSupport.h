@@ -17,6 +17,7 @@
 #include "support/FakeToolkit.h"
 #include "support/PatternImage.h"
 #include "support/ScopedEnvironment.h"
+#include "support/ScopedInstall.h"
 #include "ui/Toolkit.h"
 
 namespace sharpener::testing {
@@ -33,14 +34,13 @@ protected:
         environment_.set("HOME", (env.folder / "home").string());
         environment_.set("APPDATA", (env.folder / "appdata").string());
         std::filesystem::create_directories(env.folder / "home");
-        savedToolkit_ = currentToolkit();
-        setToolkit(fake);
+        toolkitInstall_.emplace(setToolkit, fake);
         for (const auto& [key, text] : kTexts) env.english().set(key, text);
     }
 
     void TearDown() override {
         panel.reset();
-        setToolkit(savedToolkit_);
+        toolkitInstall_.reset();
     }
 
     TestPanel& build(bool integrated = false, int canvasWidth = 500, int canvasHeight = 350) {
@@ -112,7 +112,7 @@ protected:
 
 private:
     test::ScopedEnvironment environment_;
-    std::shared_ptr<Toolkit> savedToolkit_;
+    std::optional<sharpener::test::ScopedInstall<Toolkit>> toolkitInstall_;
 };
 
 }  // namespace sharpener::testing

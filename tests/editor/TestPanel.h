@@ -10,6 +10,7 @@
 #include "i18n/Catalog.h"
 #include "i18n/LanguageCatalogs.h"
 #include "support/ManualScheduler.h"
+#include "support/ScopedInstall.h"
 #include "support/ScratchFolder.h"
 #include "ui/Scheduler.h"
 
@@ -76,9 +77,10 @@ private:
 // English texts for the keys the editor shows, a manual clock, and an empty program folder.
 class EditorEnvironment {
 public:
-    EditorEnvironment() : savedCatalogs_(LANGUAGE_CATALOGS) {
-        scheduler = std::make_shared<ManualScheduler>();
-        setScheduler(scheduler);
+    EditorEnvironment()
+        : scheduler(std::make_shared<ManualScheduler>()),
+          schedulerInstall_(setScheduler, scheduler),
+          savedCatalogs_(LANGUAGE_CATALOGS) {
         LANGUAGE_CATALOGS = emptyLanguageCatalogs();
         english() = Catalog{
             {"app_name", "Sharpener"},
@@ -137,6 +139,7 @@ public:
     std::filesystem::path folder;
 
 private:
+    sharpener::test::ScopedInstall<Scheduler> schedulerInstall_;
     LanguageCatalogs savedCatalogs_;
 };
 

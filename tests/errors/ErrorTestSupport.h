@@ -17,6 +17,7 @@
 #include "storage/LanguageDetection.h"
 #include "support/FakeToolkit.h"
 #include "support/ScopedEnvironment.h"
+#include "support/ScopedInstall.h"
 #include "ui/Toolkit.h"
 
 namespace sharpener::test {
@@ -32,7 +33,6 @@ class ErrorsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         savedCatalogs_ = LANGUAGE_CATALOGS;
-        savedToolkit_ = currentToolkit();
         // No Windows UI language: detection falls to the locale, which tests pin where it matters.
         savedQuery_ = setUiLanguageQuery([] { return std::optional<std::uint16_t>(); });
 
@@ -43,7 +43,7 @@ protected:
         environment_.set("HOME", dir_.string());
 
         fake = std::make_shared<testing::FakeToolkit>();
-        setToolkit(fake);
+        toolkitInstall_.emplace(setToolkit, fake);
 
         LANGUAGE_CATALOGS = emptyLanguageCatalogs();
         setText("DE", "processing_failed_title", "Verarbeitung fehlgeschlagen");
@@ -57,7 +57,7 @@ protected:
     }
 
     void TearDown() override {
-        setToolkit(savedToolkit_);
+        toolkitInstall_.reset();
         LANGUAGE_CATALOGS = savedCatalogs_;
         setUiLanguageQuery(savedQuery_);
         std::error_code ec;
@@ -106,7 +106,7 @@ protected:
 
 private:
     LanguageCatalogs savedCatalogs_;
-    std::shared_ptr<Toolkit> savedToolkit_;
+    std::optional<sharpener::test::ScopedInstall<Toolkit>> toolkitInstall_;
     ScopedEnvironment environment_;
     UiLanguageQuery savedQuery_;
 };

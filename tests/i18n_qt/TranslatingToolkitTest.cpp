@@ -9,6 +9,7 @@
 #include "i18n_qt/TranslatingToolkit.h"
 #include "i18n_qt/TranslationHooks.h"
 #include "support/FakeToolkit.h"
+#include "support/ScopedInstall.h"
 
 namespace sharpener {
 namespace {
@@ -28,7 +29,8 @@ protected:
 
     void SetUp() override {
         CatalogTest::SetUp();
-        savedToolkit_ = currentToolkit();
+        // Tests install their own toolkits; the one before comes back afterwards.
+        toolkitInstall_.emplace(setToolkit, currentToolkit());
         LANGUAGE_CATALOGS = emptyLanguageCatalogs();
         for (auto& [code, catalog] : LANGUAGE_CATALOGS) {
             if (code == "DE") {
@@ -48,7 +50,7 @@ protected:
     }
 
     void TearDown() override {
-        setToolkit(savedToolkit_);
+        toolkitInstall_.reset();
         CatalogTest::TearDown();
     }
 
@@ -60,7 +62,7 @@ protected:
     bool throwFromFriendly = false;
 
 private:
-    std::shared_ptr<Toolkit> savedToolkit_;
+    std::optional<sharpener::test::ScopedInstall<Toolkit>> toolkitInstall_;
 };
 
 TEST_F(TranslatingToolkitTest, ErrorBoxAsksForTheReplacementWithTheRawTitleAndTheTranslatedMessage) {
