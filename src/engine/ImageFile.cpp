@@ -119,8 +119,8 @@ std::string encode(const Image& image, ImageFormat format, const PhotoInfo& info
     std::string bytes(static_cast<const char*>(buffer), size);
     g_free(buffer);
     if (format == ImageFormat::Png) {
-        bytes = pngWithOneExifBeforeImage(bytes);
-        return info.resolution ? bytes : pngWithoutResolution(bytes);
+        bytes = pngWithOneExifBeforeImage(std::move(bytes));
+        return info.resolution ? bytes : pngWithoutResolution(std::move(bytes));
     }
     if (format == ImageFormat::Jpeg && info.exif.empty())
         return jpegWithJfifInsteadOfExif(bytes, info.resolution);

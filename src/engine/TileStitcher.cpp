@@ -1,10 +1,12 @@
 #include "engine/TileStitcher.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
 #include "engine/NormalizeOutput.h"
+#include "engine/ParallelRows.h"
 #include "engine/Resample.h"
 #include "engine/VectorClones.h"
 
@@ -56,6 +58,23 @@ void copyIntoBox(Image& output, const Image& region, const TilePlacement& place)
     for (int y = 0; y < rows; ++y)
         std::memcpy(output.row(place.oy0 + y) + 3 * place.ox0, region.row(y),
                     static_cast<std::size_t>(cols) * 3);
+}
+
+// phases[p * length + j] = levels[p + step * j]: the row split into `step` interleaved phases.
+template <int Step>
+void splitPhasesOf(const std::int32_t* __restrict levels, int step, int length,
+                   std::int32_t* __restrict phases) {
+    const int s = Step > 0 ? Step : step;  // a known step lets the compiler vectorise the loads
+    for (int j = 0; j < length; ++j)
+        for (int p = 0; p < s; ++p) phases[static_cast<std::size_t>(p) * length + j] = levels[p + s * j];
+}
+
+SHARPENER_VECTOR_CLONES
+void splitPhases(const std::int32_t* levels, int step, int length, std::int32_t* phases) {
+    if (step == 4)  // the four-times model at factor 1
+        splitPhasesOf<4>(levels, step, length, phases);
+    else
+        splitPhasesOf<0>(levels, step, length, phases);
 }
 
 SHARPENER_VECTOR_CLONES
@@ -120,33 +139,34 @@ bool TileStitcher::filterRows(const OutputChannels& channels, bool scaled, const
     // Long enough for the last tap of the last output; positions past the row read zero, with
     // zero weight.
     const int phaseLength = (first0 + h.c.taps - 1) / step + n;
-    _levels.assign(static_cast<std::size_t>(std::max(width, step * phaseLength)), 0);
-    _phases.resize(static_cast<std::size_t>(step) * phaseLength);
-    _acc.resize(static_cast<std::size_t>(n));
-    bool above = false;
-    for (int c = 0; c < 3; ++c) {
-        std::vector<std::uint8_t>& filtered = _filtered[c];
-        if (c > 0 && channels.channel[c] == channels.channel[c - 1]) {  // a grey output
-            filtered = _filtered[c - 1];
-            continue;
-        }
-        filtered.resize(static_cast<std::size_t>(endRow - firstRow) * n);
-        for (int y = 0; y < channels.height; ++y) {
-            const float* row = channels.channel[c] + static_cast<std::size_t>(y) * width;
-            if (y < firstRow || y >= endRow) {
-                // Outside the filter's reach the row still counts for the scale.
-                above |= anyAboveScaleLimit(row, static_cast<std::size_t>(width));
-                continue;
+    int distinct = 3;  // a grey output repeats one channel
+    while (distinct > 1 && channels.channel[distinct - 1] == channels.channel[distinct - 2]) --distinct;
+    for (int c = 0; c < distinct; ++c) _filtered[c].resize(static_cast<std::size_t>(endRow - firstRow) * n);
+
+    // Bands of rows on every core: reading the float tile is most of the work.
+    std::atomic<bool> above{false};
+    parallelRows(channels.height, 256, [&](int begin, int end) {
+        std::vector<std::int32_t> levels(static_cast<std::size_t>(std::max(width, step * phaseLength)), 0);
+        std::vector<std::int32_t> phases(static_cast<std::size_t>(step) * phaseLength);
+        std::vector<std::int32_t> acc(static_cast<std::size_t>(n));
+        bool seen = false;
+        for (int c = 0; c < distinct; ++c) {
+            for (int y = begin; y < end; ++y) {
+                const float* row = channels.channel[c] + static_cast<std::size_t>(y) * width;
+                if (y < firstRow || y >= endRow) {
+                    // Outside the filter's reach the row still counts for the scale.
+                    seen |= anyAboveScaleLimit(row, static_cast<std::size_t>(width));
+                    continue;
+                }
+                seen |= normalizeToLevels(row, static_cast<std::size_t>(width), scaled, levels.data());
+                splitPhases(levels.data(), step, phaseLength, phases.data());
+                filterRow(phases.data(), phaseLength, h.byTap, first0, step, h.c.taps, n, acc.data(),
+                          _filtered[c].data() + static_cast<std::size_t>(y - firstRow) * n);
             }
-            above |= normalizeToLevels(row, static_cast<std::size_t>(width), scaled, _levels.data());
-            for (int p = 0; p < step; ++p)
-                for (int j = 0; j < phaseLength; ++j)
-                    _phases[static_cast<std::size_t>(p) * phaseLength + j] =
-                        _levels[static_cast<std::size_t>(p + step * j)];
-            filterRow(_phases.data(), phaseLength, h.byTap, first0, step, h.c.taps, n, _acc.data(),
-                      filtered.data() + static_cast<std::size_t>(y - firstRow) * n);
         }
-    }
+        if (seen) above = true;
+    });
+    for (int c = distinct; c < 3; ++c) _filtered[c] = _filtered[distinct - 1];
     return above;
 }
 
