@@ -90,7 +90,7 @@ bool outputIsScaled(const OutputChannels& l) {
     return false;
 }
 
-SHARPENER_VECTOR_CLONES
+SHARPENER_WIDE_VECTOR_CLONES
 bool anyAboveScaleLimit(const float* samples, std::size_t count) {
     int above = 0;  // an int, not a bool, so that the loop vectorises
     for (std::size_t i = 0; i < count; ++i) above |= samples[i] > kScaledAbove;
@@ -117,7 +117,7 @@ bool levelsOf(const float* __restrict samples, std::size_t count, std::int32_t* 
 
 }  // namespace
 
-SHARPENER_VECTOR_CLONES
+SHARPENER_WIDE_VECTOR_CLONES
 bool normalizeToLevels(const float* samples, std::size_t count, bool scaled, std::int32_t* levels) {
     return scaled ? levelsOf<true>(samples, count, levels) : levelsOf<false>(samples, count, levels);
 }

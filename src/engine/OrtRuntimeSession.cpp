@@ -162,6 +162,10 @@ OrtRuntimeSession::OrtRuntimeSession(std::shared_ptr<OrtRuntimeState> state,
         Ort::SessionOptions options;
         options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_ALL);
         options.SetExecutionMode(ExecutionMode::ORT_SEQUENTIAL);
+        // The planned block of a memory pattern comes on top of what the first run allocated,
+        // and a 24-megapixel pass has no room for that (about 40 MB); the arena reuses the
+        // blocks of one run for the next at no measurable cost.
+        options.DisableMemPattern();
         if (settings.intraOpThreads > 0) options.SetIntraOpNumThreads(settings.intraOpThreads);
         for (const auto& provider : settings.providers) appendProvider(options, provider);
 

@@ -28,7 +28,7 @@ double bicubic(double x) {
 
 }  // namespace
 
-SHARPENER_VECTOR_CLONES
+SHARPENER_WIDE_VECTOR_CLONES
 void addWeightedRow(const std::uint8_t* row, std::int32_t weight, std::int32_t* acc, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) acc[i] += row[i] * weight;
 }

@@ -69,7 +69,7 @@ void splitPhasesOf(const std::int32_t* __restrict levels, int step, int length,
         for (int p = 0; p < s; ++p) phases[static_cast<std::size_t>(p) * length + j] = levels[p + s * j];
 }
 
-SHARPENER_VECTOR_CLONES
+SHARPENER_WIDE_VECTOR_CLONES
 void splitPhases(const std::int32_t* levels, int step, int length, std::int32_t* phases) {
     if (step == 4)  // the four-times model at factor 1
         splitPhasesOf<4>(levels, step, length, phases);
@@ -77,7 +77,7 @@ void splitPhases(const std::int32_t* levels, int step, int length, std::int32_t*
         splitPhasesOf<0>(levels, step, length, phases);
 }
 
-SHARPENER_VECTOR_CLONES
+SHARPENER_WIDE_VECTOR_CLONES
 void addProducts(const std::int32_t* a, const std::int32_t* b, std::int32_t* acc, int n) {
     for (int i = 0; i < n; ++i) acc[i] += a[i] * b[i];
 }
