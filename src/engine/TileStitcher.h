@@ -44,11 +44,9 @@ private:
     bool filterRows(const OutputChannels& channels, bool scaled, const CachedCoefficients& h, int firstRow,
                     int endRow);
 
-    std::deque<CachedCoefficients> _cache;  // a deque keeps references valid as it grows
-    Image _tile;                            // the 8-bit enlarged tile of the step-by-step path
-    std::vector<std::int32_t> _levels;      // one row in 8-bit levels, then split by phase
-    std::vector<std::int32_t> _phases;
-    std::vector<std::int32_t> _acc;
+    std::deque<CachedCoefficients> _cache;   // a deque keeps references valid as it grows
+    Image _tile;                             // the 8-bit enlarged tile of the step-by-step path
+    std::vector<std::int32_t> _acc;          // sums of the vertical pass
     std::vector<std::uint8_t> _filtered[3];  // rows filtered horizontally, per channel
 };
 

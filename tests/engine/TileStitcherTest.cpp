@@ -42,7 +42,8 @@ Image expectedStitch(const Tensor& enlarged, const TilePlacement& place, double 
     const double scale = tile.width / static_cast<double>(SHARPEN_TILE);
     const TileBox box = enlargedCoreBox(place, scale, scale);
     const Image region = resampleBox(tile, {box.left, box.top, box.right, box.bottom}, place.ox1 - place.ox0,
-                                     place.oy1 - place.oy0, ResampleFilter::Lanczos);
+                                     place.oy1 - place.oy0,
+                                     factor < scale ? ResampleFilter::Lanczos : ResampleFilter::Bicubic);
     for (int y = 0; y < region.height; ++y)
         std::memcpy(output.row(place.oy0 + y) + 3 * place.ox0, region.row(y),
                     static_cast<std::size_t>(region.width) * 3);
