@@ -161,8 +161,20 @@ void threadArgs(benchmark::internal::Benchmark* b) {
     if (cores > 1) b->Arg(cores);
 }
 
-BENCHMARK(BM_BareModelRuns)->Apply(threadArgs)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_WholePass)->Apply(threadArgs)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+// The processor time of the whole process beside the wall-clock time: on a busy machine it is
+// the steadier measure of what the model itself costs.
+BENCHMARK(BM_BareModelRuns)
+    ->Apply(threadArgs)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->MinTime(1.0);
+BENCHMARK(BM_WholePass)
+    ->Apply(threadArgs)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->MinTime(1.0);
 
 }  // namespace
 

@@ -13,6 +13,7 @@ import argparse
 import json
 import os
 import pathlib
+import resource
 import subprocess
 import sys
 import time
@@ -122,18 +123,23 @@ def run_medians(binary, env, repetitions):
     found = {}
     for b in json.loads(out)["benchmarks"]:
         if b.get("run_type") == "aggregate" and b.get("aggregate_name") == "median":
-            parts = [p for p in b["run_name"].split("/") if ":" not in p and p != "real_time"]
+            parts = [p for p in b["run_name"].split("/") if ":" not in p and p not in ("real_time", "process_time")]
             found["/".join(parts)] = b
     return found
 
 
 def cli_ms(build, photo, model, folder):
-    """sharpener-cli end to end: start, model, decode, pass, strength 80, PNG."""
+    """sharpener-cli end to end (start, model, decode, pass, strength 80, PNG): wall-clock and
+    processor milliseconds."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
     subprocess.run(["nice", str(build / "sharpener-cli"), "--input", str(photo), "--output",
                     str(folder / "cli.png"), "--model", str(model), "--strength", "80"], check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return (time.perf_counter() - start) * 1000
+    wall = (time.perf_counter() - start) * 1000
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu = (after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime) * 1000
+    return wall, cpu
 
 
 def report_pass(build, photo, model, repetitions):
@@ -150,7 +156,9 @@ def report_pass(build, photo, model, repetitions):
     rows = [("pass", lambda w, b: w["pass_ms"]), ("model runs inside", lambda w, b: w["model_ms"]),
             ("outside the model", lambda w, b: w["non_model_ms"]),
             ("  share of the pass", lambda w, b: f"{w['non_model_share']:.1%}"),
+            ("pass, processor time", lambda w, b: w["cpu_time"]),
             ("bare model runs", lambda w, b: b["real_time"]),
+            ("bare model runs, processor", lambda w, b: b["cpu_time"]),
             ("bare run per tile", lambda w, b: b["real_time"] / tiles),
             ("pass / bare runs", lambda w, b: f"{w['pass_ms'] / b['real_time']:.3f}")]
     for label, value in rows:
@@ -159,17 +167,21 @@ def report_pass(build, photo, model, repetitions):
             v = value(passes[f"BM_WholePass/{t}"], passes[f"BM_BareModelRuns/{t}"])
             cells.append(f"{v:>10}" if isinstance(v, str) else f"{v:>10.1f}")
         print(f"{label:<28}" + "".join(cells))
-    bare_all = passes[f"BM_BareModelRuns/{threads[-1]}"]["real_time"]
+    bare_all = passes[f"BM_BareModelRuns/{threads[-1]}"]
+    wall = min(c[0] for c in cli)
+    cpu = min(c[1] for c in cli)
     print(f"sharpener-cli end to end (decode, pass, strength 80, PNG), {threads[-1]} threads: "
-          f"{min(cli):.0f} ms (runs {', '.join(f'{c:.0f}' for c in cli)}) = "
-          f"{min(cli) / bare_all:.3f} x the bare model runs")
+          f"{wall:.0f} ms = {wall / bare_all['real_time']:.3f} x the bare model runs; processor time "
+          f"{cpu:.0f} ms = {cpu / bare_all['cpu_time']:.3f} x theirs (runs: "
+          f"{', '.join(f'{w:.0f}/{c:.0f}' for w, c in cli)} ms wall/processor)")
 
     flops = json.loads(subprocess.run(["/usr/bin/python3", str(pathlib.Path(__file__).with_name("model_flops.py")),
                                        str(model)], check=True, stdout=subprocess.PIPE, text=True).stdout)["flops"]
     peak = run_bench(build / "fma_peak_bench", dict(os.environ))
-    per_tile = passes[f"BM_BareModelRuns/{threads[0]}"]["real_time"] / tiles
+    # Processor time, as the peak is: one thread's time per tile while it ran.
+    per_tile = passes[f"BM_BareModelRuns/{threads[0]}"]["cpu_time"] / tiles
     print(f"\nModel: {flops / 1e9:.2f} GFLOP per tile (convolutions' multiply-adds x 2); bare run on "
-          f"{threads[0]} thread {per_tile:.1f} ms = {flops / per_tile / 1e6:.1f} GFLOP/s")
+          f"{threads[0]} thread {per_tile:.1f} ms processor time = {flops / per_tile / 1e6:.1f} GFLOP/s")
     for name, label in (("BM_Fma256", "AVX2 + FMA"), ("BM_Fma512", "AVX-512")):
         b = peak.get(name)
         if not b or "gflops" not in b:
