@@ -9,7 +9,7 @@
 #include "editor/ObjectRemoverPanel.h"
 #include "engine/ImageFile.h"
 #include "i18n/Placeholders.h"
-#include "i18n/TranslatedWidgetText.h"
+#include "i18n_qt/TranslatedWidgetText.h"
 #include "storage/Locations.h"
 #include "storage/PathText.h"
 #include "storage/Text.h"
