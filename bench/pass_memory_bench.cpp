@@ -4,6 +4,7 @@
 //
 //     pass_memory_bench PHOTO MODEL [STRENGTH]
 #include <malloc.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -83,9 +84,12 @@ int main(int argc, char** argv) {
     report("strength");
 
     startPeak();
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("pass_memory_bench." + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    std::string folderName = (std::filesystem::temp_directory_path() / "pass_memory_bench.XXXXXX").string();
+    if (!::mkdtemp(folderName.data())) {
+        std::cerr << "no temporary folder\n";
+        return 1;
+    }
+    const std::filesystem::path folder = folderName;
     saveImageFile(*result, folder / "result.png", ImageFormat::Png, decoded.info);
     report("PNG encoding");
     std::filesystem::remove_all(folder);
