@@ -125,8 +125,8 @@ std::string encode(const Image& image, ImageFormat format, const PhotoInfo& info
     const std::unique_ptr<void, GlibFree> owned(buffer);
     std::string bytes(static_cast<const char*>(buffer), size);
     if (format == ImageFormat::Png) {
-        bytes = pngWithOneExifBeforeImage(bytes);
-        return info.resolution ? bytes : pngWithoutResolution(bytes);
+        bytes = pngWithOneExifBeforeImage(std::move(bytes));
+        return info.resolution ? bytes : pngWithoutResolution(std::move(bytes));
     }
     if (format == ImageFormat::Jpeg && info.exif.empty())
         return jpegWithJfifInsteadOfExif(bytes, info.resolution);
