@@ -84,7 +84,9 @@ TEST_F(OrtRuntimeTest, RunIntoLetsTheModelWriteIntoTheCallersBuffer) {
         EXPECT_EQ(out.shape, expected.shape);
         EXPECT_EQ(out.data, expected.data);
         // Once the output's shape is known, the model writes into the same storage again.
-        if (sameShape) EXPECT_EQ(out.data.data(), before);
+        if (sameShape) {
+            EXPECT_EQ(out.data.data(), before);
+        }
     }
     // Failures stay the runtime's errors, on the bound path as well.
     EXPECT_THROW(session->runInto("no_such_input", ramp(5, 7), out, *options), EngineError);
