@@ -4,6 +4,7 @@
 #include <array>
 #include <set>
 
+#include "storage/PathText.h"
 #include "storage/Text.h"
 
 namespace fs = std::filesystem;
@@ -14,9 +15,9 @@ namespace {
 
 bool isPhotoName(const fs::path& file) {
     static constexpr std::array<const char*, 5> kExtensions = {".png", ".jpg", ".jpeg", ".webp", ".bmp"};
-    const std::string name = file.filename().string();
+    const std::string name = utf8FromPath(file.filename());
     if (name.empty() || name.front() == '.') return false;
-    const std::string ext = toLowerAscii(file.extension().string());
+    const std::string ext = toLowerAscii(utf8FromPath(file.extension()));
     return std::find(kExtensions.begin(), kExtensions.end(), ext) != kExtensions.end();
 }
 
@@ -37,8 +38,8 @@ const char* extensionOf(ImageFormat format) {
 std::string identity(const fs::path& file) {
     std::error_code ec;
     const fs::path canonical = fs::canonical(file, ec);
-    if (!ec) return canonical.string();
-    return fs::weakly_canonical(fs::absolute(file, ec), ec).lexically_normal().string();
+    if (!ec) return utf8FromPath(canonical);
+    return utf8FromPath(fs::weakly_canonical(fs::absolute(file, ec), ec).lexically_normal());
 }
 
 std::vector<BatchItem> collect(const CliOptions& options) {
@@ -92,9 +93,9 @@ std::vector<BatchItem> planBatch(const CliOptions& options) {
         }
         const std::string target = identity(item.target);
         if (sources.count(target) != 0) {
-            item.error = "the result would overwrite a source photo (" + item.target.string() + ")";
+            item.error = "the result would overwrite a source photo (" + utf8FromPath(item.target) + ")";
         } else if (!targets.insert(target).second) {
-            item.error = "another photo of this run is already written to " + item.target.string();
+            item.error = "another photo of this run is already written to " + utf8FromPath(item.target);
         }
     }
     return items;

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "storage/PathText.h"
+
 namespace sharpener {
 
 namespace {
@@ -48,8 +50,7 @@ std::filesystem::path _resolve_sharpen_model_path(const std::filesystem::path& m
         if (ec) return canonicalPath;
         for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
             if (ec) return canonicalPath;
-            const auto name = it->path().filename().u8string();
-            entries.emplace_back(asciiLower(std::string(name.begin(), name.end())), it->path());
+            entries.emplace_back(asciiLower(utf8FromPath(it->path().filename())), it->path());
         }
         if (ec) return canonicalPath;
 

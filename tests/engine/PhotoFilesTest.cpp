@@ -315,6 +315,10 @@ TEST(PhotoFiles, DamagedBmpIsAnErrorNamingTheFile) {
 
 // An outside reader's view of the files written, through exiftool.
 nlohmann::json exiftool(const std::vector<fs::path>& files) {
+#ifdef _WIN32
+    (void)files;
+    throw std::runtime_error("not built: exiftool runs as a Linux process");
+#else
     std::string command = "exiftool -j -n -G0";
     for (const auto& file : files) command += " '" + file.string() + "'";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
@@ -323,9 +327,13 @@ nlohmann::json exiftool(const std::vector<fs::path>& files) {
     char buffer[4096];
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) text.append(buffer, n);
     return nlohmann::json::parse(text);
+#endif
 }
 
 TEST(PhotoFiles, AnOutsideReaderSeesTheCameraDataUprightAndNothingInvented) {
+#ifdef _WIN32
+    GTEST_SKIP() << "exiftool, the outside reader, is run as a Linux process";
+#endif
     TempFolder folder;
     const Image blocks = test::blockPicture();
     const std::string adobe = test::readFile(kFixtures / "adobe_rgb.icc");

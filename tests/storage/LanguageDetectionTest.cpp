@@ -41,13 +41,13 @@ TEST(LanguageDetection, WindowsLanguageThenLocaleThenEnglish) {
 TEST_F(StorageTest, DetectionReadsTheEnvironmentLocale) {
     // This test program never adopts the user's locale, so the process locale stays "C".
     setUiLanguageQuery([] { return std::optional<std::uint16_t>(); });
-    unsetenv("LC_ALL");
-    unsetenv("LC_MESSAGES");
-    setenv("LANG", "it_IT.UTF-8", 1);
+    unsetEnvironmentVariable("LC_ALL");
+    unsetEnvironmentVariable("LC_MESSAGES");
+    setEnvironmentVariable("LANG", "it_IT.UTF-8");
     EXPECT_EQ(_detect_windows_language(), "IT");
-    setenv("LC_ALL", "es_ES", 1);
+    setEnvironmentVariable("LC_ALL", "es_ES");
     EXPECT_EQ(_detect_windows_language(), "ES");
-    setenv("LC_ALL", "pt_BR", 1);
+    setEnvironmentVariable("LC_ALL", "pt_BR");
     EXPECT_EQ(_detect_windows_language(), "EN");
 
     setUiLanguageQuery([] { return std::optional<std::uint16_t>(0x0407); });

@@ -17,9 +17,9 @@ TEST_F(StorageTest, AppdataComesFromEnvironmentElseHomeRoaming) {
     EXPECT_EQ(_logs_directory(), appdata_ / "VELQUORA" / "logs");
 
     const fs::path roaming = home_ / "AppData" / "Roaming";
-    setenv("APPDATA", "", 1);
+    setEnvironmentVariable("APPDATA", "");
     EXPECT_EQ(_appdata_directory(), roaming);
-    unsetenv("APPDATA");
+    unsetEnvironmentVariable("APPDATA");
     EXPECT_EQ(_appdata_directory(), roaming);
     EXPECT_EQ(_language_file_path(), roaming / "mresreg" / "sharpener.bin");
 

@@ -86,7 +86,7 @@ TEST_F(LanguagePreference, UnwritableSettingsRaise) {
 
 TEST_F(StorageTest, EnsureDirectoriesCreatesSettingsFolderWithParents) {
     const fs::path nested = root_ / "deep" / "roaming";
-    setenv("APPDATA", nested.c_str(), 1);
+    setEnvironmentVariable("APPDATA", utf8FromPath(nested));
     _ensure_application_directories();
     EXPECT_TRUE(fs::is_directory(nested / "mresreg"));
     _ensure_application_directories();  // an existing folder is fine

@@ -10,7 +10,9 @@
 #include <random>
 #include <string>
 
+#include "storage/Environment.h"
 #include "storage/LanguageDetection.h"
+#include "storage/PathText.h"
 
 namespace sharpener::test {
 
@@ -19,18 +21,18 @@ namespace sharpener::test {
 class StorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"HOME", "APPDATA", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-            const char* value = std::getenv(name);
-            saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;
-        }
+        for (const char* name : {"HOME", "USERPROFILE", "APPDATA", "LC_ALL", "LC_MESSAGES", "LANG"})
+            saved_[name] = environmentText(name);
         std::random_device random;
         root_ = std::filesystem::temp_directory_path() / ("storage-test-" + std::to_string(random()));
         home_ = root_ / "home";
         appdata_ = root_ / "appdata";
         std::filesystem::create_directories(home_);
         std::filesystem::create_directories(appdata_);
-        setenv("HOME", home_.c_str(), 1);
-        setenv("APPDATA", appdata_.c_str(), 1);
+        // HOME names the home folder on POSIX systems, USERPROFILE on Windows.
+        setEnvironmentVariable("HOME", utf8FromPath(home_));
+        setEnvironmentVariable("USERPROFILE", utf8FromPath(home_));
+        setEnvironmentVariable("APPDATA", utf8FromPath(appdata_));
         // Detection then gives "FR", which no test writes, so a fallback is easy to see.
         previousQuery_ = setUiLanguageQuery([] { return std::optional<std::uint16_t>(0x040C); });
     }
@@ -39,9 +41,9 @@ protected:
         setUiLanguageQuery(previousQuery_);
         for (const auto& [name, value] : saved_) {
             if (value) {
-                setenv(name.c_str(), value->c_str(), 1);
+                setEnvironmentVariable(name.c_str(), *value);
             } else {
-                unsetenv(name.c_str());
+                unsetEnvironmentVariable(name.c_str());
             }
         }
         std::error_code ec;
