@@ -136,7 +136,10 @@ std::string pngWithoutResolution(const std::string& png) {
     return out;
 }
 
-std::string pngWithOneExifBeforeImage(const std::string& png) {
+namespace {
+
+// Every eXIf chunk cut out; with `keepFirst`, the first one put back before the image data.
+std::string pngWithExifBeforeImage(const std::string& png, bool keepFirst) {
     std::size_t firstImage = 0;
     std::string exif;
     std::vector<std::pair<std::size_t, std::size_t>> cuts;
@@ -158,8 +161,14 @@ std::string pngWithOneExifBeforeImage(const std::string& png) {
         if (start < firstImage) imageAt -= end - start;
     }
     out.append(png, copied, std::string::npos);
-    return out.insert(imageAt, exif);
+    return keepFirst ? out.insert(imageAt, exif) : out;
 }
+
+}  // namespace
+
+std::string pngWithOneExifBeforeImage(const std::string& png) { return pngWithExifBeforeImage(png, true); }
+
+std::string pngWithoutExif(const std::string& png) { return pngWithExifBeforeImage(png, false); }
 
 std::string jpegWithJfifInsteadOfExif(const std::string& jpeg, const std::optional<Resolution>& resolution) {
     if (!isJpeg(jpeg)) return jpeg;

@@ -115,7 +115,7 @@ std::string encode(const Image& image, ImageFormat format, const PhotoInfo& info
     std::string bytes(static_cast<const char*>(buffer), size);
     g_free(buffer);
     if (format == ImageFormat::Png) {
-        bytes = pngWithOneExifBeforeImage(bytes);
+        bytes = info.exif.empty() ? pngWithoutExif(bytes) : pngWithOneExifBeforeImage(bytes);
         return info.resolution ? bytes : pngWithoutResolution(bytes);
     }
     if (format == ImageFormat::Jpeg && info.exif.empty())

@@ -11,6 +11,10 @@ namespace sharpener::atomic_file {
 // The file's folder, "." for a bare name.
 std::filesystem::path folderOf(const std::filesystem::path& file);
 
+// Sets the kind of an existing target, or leaves NewFile when nothing is there; throws as
+// resolveSaveTarget() describes.
+void classifyExisting(SaveTarget& target, DeviceTargets devices);
+
 // Writes a complete temporary file in the target's folder, then puts it in the target's place at
 // once.
 void replaceWithTempFile(const SaveTarget& target, std::string_view bytes);

@@ -71,8 +71,24 @@ void replaceWithTempFile(const SaveTarget& target, std::string_view bytes) {
     raiseLastError(error);
 }
 
-// resolveSaveTarget() reports neither kind on Windows.
-void updateInPlace(const SaveTarget&, std::string_view) { throw std::logic_error("not built on Windows"); }
+void updateInPlace(const SaveTarget& target, std::string_view bytes) {
+    FileHandle file(CreateFileW(target.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) raiseLastError(GetLastError());
+    // The space is reserved first, so a full disk fails before the old data changes.
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size)) raiseLastError(GetLastError());
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(bytes.size());
+    if (end.QuadPart > size.QuadPart &&
+        (!SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN) || !SetEndOfFile(file.get())))
+        raiseLastError(GetLastError());
+    if (!SetFilePointerEx(file.get(), LARGE_INTEGER{}, nullptr, FILE_BEGIN)) raiseLastError(GetLastError());
+    if (const DWORD error = writeAndFlush(file.get(), bytes)) raiseLastError(error);
+    if (!SetEndOfFile(file.get()) || !FlushFileBuffers(file.get())) raiseLastError(GetLastError());
+}
+
+// resolveSaveTarget() reports no devices on Windows.
 void writeIntoDevice(const SaveTarget&, std::string_view) { throw std::logic_error("not built on Windows"); }
 
 void removeIfUnlocked(const fs::path& file) {

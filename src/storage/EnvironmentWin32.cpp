@@ -23,18 +23,38 @@ void setBoth(const char* name, const wchar_t* value) {
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category());
 }
 
+// The process's own copy, which can hold an empty value (the C runtime's cannot).
+std::optional<std::wstring> processVariable(const char* name) {
+    const std::wstring key = wide(name);
+    std::wstring value(256, L'\0');
+    for (;;) {
+        SetLastError(ERROR_SUCCESS);
+        const DWORD length =
+            GetEnvironmentVariableW(key.c_str(), value.data(), static_cast<DWORD>(value.size()));
+        if (length == 0) {
+            if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+            return std::wstring();
+        }
+        if (length < value.size()) {
+            value.resize(length);
+            return value;
+        }
+        value.resize(length);  // the size needed, terminator included
+    }
+}
+
 }  // namespace
 
 std::optional<std::string> environmentText(const char* name) {
-    const wchar_t* value = _wgetenv(wide(name).c_str());
-    if (value == nullptr) return std::nullopt;
-    return narrow(value);
+    auto value = processVariable(name);
+    if (!value) return std::nullopt;
+    return narrow(*value);
 }
 
 std::optional<std::filesystem::path> environmentPath(const char* name) {
-    const wchar_t* value = _wgetenv(wide(name).c_str());
-    if (value == nullptr || *value == L'\0') return std::nullopt;
-    return std::filesystem::path(value);
+    auto value = processVariable(name);
+    if (!value || value->empty()) return std::nullopt;
+    return std::filesystem::path(*value);
 }
 
 void setEnvironmentVariable(const char* name, std::string_view value) { setBoth(name, wide(value).c_str()); }

@@ -10,7 +10,8 @@ namespace sharpener {
 std::filesystem::path homeDirectory();
 
 // The home folder of the user named, as "~name" means it: the account database's entry, or on
-// Windows a sibling of the own profile folder (as Windows shells read it). Nothing if unknown.
+// Windows an existing sibling of the own profile folder (as Windows shells read it). Nothing if
+// unknown.
 std::optional<std::filesystem::path> namedUserHome(const std::filesystem::path& name);
 
 // A leading "~" or "~user" becomes that user's home folder; anything else is returned unchanged.

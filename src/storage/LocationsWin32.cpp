@@ -1,3 +1,5 @@
+#include <system_error>
+
 #include "storage/Environment.h"
 #include "storage/KnownFolders.h"
 #include "storage/Locations.h"
@@ -15,7 +17,10 @@ std::filesystem::path homeDirectory() {
 std::optional<std::filesystem::path> namedUserHome(const std::filesystem::path& name) {
     const std::filesystem::path own = homeDirectory();
     if (own.empty()) return std::nullopt;
-    return own.parent_path() / name;
+    std::error_code ec;
+    const std::filesystem::path sibling = own.parent_path() / name;
+    if (!std::filesystem::is_directory(sibling, ec)) return std::nullopt;
+    return sibling;
 }
 
 }  // namespace sharpener

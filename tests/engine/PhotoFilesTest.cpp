@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -86,6 +87,11 @@ void writeWithVips(const fs::path& file, const Layout& layout, const Fields& fie
     }
     image.set(VIPS_META_ORIENTATION, fields.orientation);
     image.write_to_file(file.string().c_str(), options);
+    // Newer encoders make EXIF up from the orientation and resolution; a source without it has none.
+    if (fields.exif.empty() && file.extension() == ".png") {
+        const std::string bytes = pngWithoutExif(test::readFile(file));
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    }
 }
 
 Image greyOf(const Image& rgb) {
@@ -193,11 +199,28 @@ std::vector<Source> sources() {
     list.push_back({"palette_alpha.png",
                     copyOf("blocks_palette_alpha.png"),
                     {.pixels = blocks, .alpha = blockAlpha({255, 128, 0, 255, 255, 255})}});
-    list.push_back({"blocks.bmp", copyOf("blocks.bmp"), {.pixels = blocks, .dpi = 96}});
+    // BMP goes through ImageMagick, which the Windows build of the library leaves out.
+    if (vips_type_find("VipsForeignLoad", "magickload_source") != 0)
+        list.push_back({"blocks.bmp", copyOf("blocks.bmp"), {.pixels = blocks, .dpi = 96}});
+    else
+        std::cout << "[  SKIPPED ] blocks.bmp: the image library has no ImageMagick loader for BMP\n";
     list.push_back({"two_frames.gif",
                     copyOf("blocks_two_frames.gif"),
                     {.pixels = blocks, .alpha = blockAlpha({255, 255, 0, 255, 255, 255})}});
     return list;
+}
+
+// Where each format keeps EXIF: a PNG chunk, a JPEG APP1 header, a WebP chunk.
+std::string exifMarker(ImageFormat format) {
+    switch (format) {
+        case ImageFormat::Png:
+            return "eXIf";
+        case ImageFormat::Jpeg:
+            return std::string("Exif\0\0", 6);
+        case ImageFormat::WebP:
+            break;
+    }
+    return "EXIF";
 }
 
 std::string fieldOf(const VImage& image, const char* name) {
@@ -275,8 +298,9 @@ TEST(PhotoFiles, WhatGoesInComesOutTheSameWay) {
             EXPECT_EQ(back.info.iccProfile, want.icc) << "profile bytes";
 
             const VImage raw = VImage::new_from_file(saved.string().c_str());
-            const std::string exif = fieldOf(raw, VIPS_META_EXIF_NAME);
-            EXPECT_EQ(!exif.empty(), want.exif);
+            // The bytes, not the library's view: newer loaders make up EXIF for files without.
+            const std::string bytes = test::readFile(saved);
+            EXPECT_EQ(bytes.find(exifMarker(output.format)) != std::string::npos, want.exif);
             if (want.exif) {
                 EXPECT_EQ(raw.get_int(VIPS_META_ORIENTATION), 1);
                 EXPECT_EQ(std::string(raw.get_string("exif-ifd0-Make")).substr(0, 3), "Cam");
@@ -285,7 +309,6 @@ TEST(PhotoFiles, WhatGoesInComesOutTheSameWay) {
             const std::string xmp = fieldOf(raw, VIPS_META_XMP_NAME);
             EXPECT_EQ(xmp.find("Harbour") != std::string::npos, want.xmp);
             EXPECT_EQ(xmp.find("tiff:Orientation='6'"), std::string::npos);
-            const std::string bytes = test::readFile(saved);
             if (output.format == ImageFormat::Png) {
                 EXPECT_EQ(bytes.find("pHYs") != std::string::npos, want.dpi > 0);
             }

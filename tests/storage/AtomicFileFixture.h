@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <system_error>
@@ -52,6 +53,17 @@ struct TargetCase {
     const char* name;
     std::function<fs::path(AtomicFile&)> make;  // returns the path given to the save
     std::function<void(AtomicFile&)> check;
+    // Why the case cannot be set up on Windows, for cases that only POSIX systems can.
+    const char* posixOnly = nullptr;
 };
+
+inline const bool kWindows = fs::path::preferred_separator == '\\';
+
+// Windows cannot set the case up: it is skipped there, and says why.
+inline bool skippedHere(const TargetCase& c) {
+    if (!kWindows || c.posixOnly == nullptr) return false;
+    std::cout << "[  SKIPPED ] " << c.name << " on Windows: " << c.posixOnly << "\n";
+    return true;
+}
 
 }  // namespace sharpener::test

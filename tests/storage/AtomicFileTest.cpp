@@ -7,6 +7,7 @@
 
 #include "storage/AtomicFile.h"
 #include "storage/AtomicFileFixture.h"
+#include "storage/PathText.h"
 #include "storage/TempFiles.h"
 
 namespace sharpener {
@@ -34,7 +35,8 @@ TEST_F(AtomicFile, WritesThroughLinksAndKeepsWhatIsThere) {
              EXPECT_EQ(read(t.path("old.png")), data);
              EXPECT_EQ(fs::status(t.path("old.png")).permissions(), fs::perms(0640));
              EXPECT_EQ(t.names(), std::vector<std::string>{"old.png"});
-         }},
+         },
+         "Windows files have a read-only attribute, not permission bits"},
         {"link to a file stays a link and its file is updated",
          [](AtomicFile& t) {
              fs::create_directories(t.path("photos"));
@@ -45,7 +47,8 @@ TEST_F(AtomicFile, WritesThroughLinksAndKeepsWhatIsThere) {
          [&](AtomicFile& t) {
              EXPECT_TRUE(fs::is_symlink(t.path("link.png")));
              EXPECT_EQ(read(t.path("photos/real.png")), data);
-         }},
+         },
+         "symbolic links need a privilege on Windows and are missing in Wine"},
         {"chain of links to a file that does not exist yet",
          [](AtomicFile& t) {
              fs::create_symlink(t.path("final.png"), t.path("second.png"));
@@ -56,7 +59,8 @@ TEST_F(AtomicFile, WritesThroughLinksAndKeepsWhatIsThere) {
              EXPECT_TRUE(fs::is_symlink(t.path("first.png")));
              EXPECT_TRUE(fs::is_symlink(t.path("second.png")));
              EXPECT_EQ(read(t.path("final.png")), data);
-         }},
+         },
+         "symbolic links need a privilege on Windows and are missing in Wine"},
         {"hard link: every name sees the result",
          [](AtomicFile& t) {
              write(t.path("a.png"), "old, longer than the new data");
@@ -68,11 +72,21 @@ TEST_F(AtomicFile, WritesThroughLinksAndKeepsWhatIsThere) {
              EXPECT_EQ(read(t.path("b.png")), data);
              EXPECT_TRUE(fs::equivalent(t.path("a.png"), t.path("b.png")));
          }},
+        {"existing file named in Greek and Japanese",
+         [](AtomicFile& t) {
+             write(t.dir_ / pathFromUtf8("φωτογραφία 写真.png"), "old");
+             return t.dir_ / pathFromUtf8("φωτογραφία 写真.png");
+         },
+         [&](AtomicFile& t) {
+             EXPECT_EQ(read(t.dir_ / pathFromUtf8("φωτογραφία 写真.png")), data);
+             EXPECT_EQ(t.names(), std::vector<std::string>{"φωτογραφία 写真.png"});
+         }},
         {"name of 255 bytes", [](AtomicFile& t) { return t.path(std::string(251, 'n') + ".png"); },
          [&](AtomicFile& t) { EXPECT_EQ(read(t.path(std::string(251, 'n') + ".png")), data); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (test::skippedHere(c)) continue;
         TearDown();
         SetUp();
         const fs::path target = c.make(*this);
@@ -99,7 +113,8 @@ TEST_F(AtomicFile, RefusesWhatItMustNotReplace) {
          [](AtomicFile& t) {
              EXPECT_TRUE(fs::is_symlink(t.path("out.png")));
              EXPECT_TRUE(fs::is_empty(t.path("photos")));
-         }},
+         },
+         "symbolic links need a privilege on Windows and are missing in Wine"},
         {"read-only file",
          [](AtomicFile& t) {
              write(t.path("out.png"), "keep me");
@@ -116,10 +131,12 @@ TEST_F(AtomicFile, RefusesWhatItMustNotReplace) {
              fs::create_symlink("a.png", t.path("b.png"));
              return t.path("a.png");
          },
-         [](AtomicFile& t) { EXPECT_TRUE(fs::is_symlink(t.path("a.png"))); }},
+         [](AtomicFile& t) { EXPECT_TRUE(fs::is_symlink(t.path("a.png"))); },
+         "symbolic links need a privilege on Windows and are missing in Wine"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (test::skippedHere(c)) continue;
         TearDown();
         SetUp();
         const fs::path target = c.make(*this);
