@@ -17,7 +17,10 @@ set(WINE_ENVIRONMENT "WINEPREFIX=${WINE_PREFIX_DIR}" "WINEDEBUG=-all" "WINEPATH=
     "WINEDLLOVERRIDES=mscoree,mshtml=" "DISPLAY=")
 add_test(NAME wine_prefix COMMAND ${CMAKE_COMMAND} -E env ${WINE_ENVIRONMENT}
          ${CMAKE_CURRENT_SOURCE_DIR}/wine/prepare_prefix.sh ${WINE64})
+add_test(NAME wine_prefix_stop COMMAND ${CMAKE_COMMAND} -E env ${WINE_ENVIRONMENT}
+         ${CMAKE_CURRENT_SOURCE_DIR}/wine/prepare_prefix.sh ${WINE64} stop)
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine)
+set_tests_properties(wine_prefix_stop PROPERTIES FIXTURES_CLEANUP wine)
 
 function(windows_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBRARIES" ${ARGN})
@@ -35,6 +38,9 @@ endfunction()
 file(GLOB STORAGE_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/storage/*.cpp)
 list(FILTER STORAGE_TESTS EXCLUDE REGEX "Posix[^/]*\\.cpp$")
 windows_test(test_storage SOURCES ${STORAGE_TESTS} LIBRARIES storage)
+
+# The error files, the part of the error reporting that needs no window.
+windows_test(test_errors_core SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/errors/ErrorFilesTest.cpp LIBRARIES errors_core)
 
 add_library(fake_sessions STATIC support/FakeSessions.cpp)
 target_include_directories(fake_sessions PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

@@ -15,7 +15,8 @@ APT_PACKAGES=(build-essential cmake pkg-config git
   python3-pil python3-numpy python3-onnx
   python3-skimage python3-torch plasma-workspace-wallpapers
   xvfb xauth imagemagick xdotool openbox bc
-  fonts-dejavu-core libimage-exiftool-perl)
+  fonts-dejavu-core libimage-exiftool-perl
+  g++-mingw-w64-x86-64-posix wine64 googletest)
 
 missing=()
 for p in "${APT_PACKAGES[@]}"; do
@@ -64,8 +65,11 @@ case "$mode" in
   test)
     tools/install_model.sh "$build" --no-install
     tools/install_model.sh "$build" --converted
-    cd "$build"
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" "$@"
+    (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" "$@")
+    # The Windows build of everything below the window, its tests and the command line under Wine.
+    start=$SECONDS
+    tools/windows.sh test "$(cd "$build" && pwd)/sharpener-cli"
+    echo "setup: the Windows build and its tests under Wine took $((SECONDS - start)) s"
     ;;
   build) ;;
   *) echo "usage: tools/setup.sh run|test|build" >&2; exit 2 ;;

@@ -4,8 +4,10 @@
 #   tools/windows.sh fetch   libvips and ONNX Runtime for Windows into third_party/
 #   tools/windows.sh build   fetch, then build into build-win/ (the folder a user unzips is
 #                            build-win/sharpener-win64)
-#   tools/windows.sh test    build, then run the Windows test programs and sharpener-cli under
-#                            wine64 with a throw-away prefix inside build-win/
+#   tools/windows.sh test [LINUX_CLI]
+#                            build, then run the Windows test programs and sharpener-cli under
+#                            wine64 with a throw-away prefix inside build-win/; with the Linux
+#                            sharpener-cli given, the two builds' pixels are compared
 set -euo pipefail
 mode=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -60,6 +62,7 @@ build() {
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
   fi
   cmake --build "$build_dir" -j"$(nproc)"
+  tools/install_model.sh "$build_dir" --no-install
 }
 
 case "$mode" in
@@ -67,6 +70,7 @@ case "$mode" in
   build) build ;;
   test)
     build
+    cmake "$build_dir" -DLINUX_CLI="${2:-}" >/dev/null
     (cd "$build_dir" && ctest --output-on-failure -j"$(nproc)")
     ;;
   *) echo "usage: tools/windows.sh fetch|build|test" >&2; exit 2 ;;

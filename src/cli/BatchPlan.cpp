@@ -4,6 +4,7 @@
 #include <array>
 #include <set>
 
+#include "storage/PathCompare.h"
 #include "storage/PathText.h"
 #include "storage/Text.h"
 
@@ -35,11 +36,11 @@ const char* extensionOf(ImageFormat format) {
 
 // Files that exist are compared by identity (links, "./a" and "a"); others by their
 // absolute, normalised name.
-std::string identity(const fs::path& file) {
+fs::path::string_type identity(const fs::path& file) {
     std::error_code ec;
     const fs::path canonical = fs::canonical(file, ec);
-    if (!ec) return utf8FromPath(canonical);
-    return utf8FromPath(fs::weakly_canonical(fs::absolute(file, ec), ec).lexically_normal());
+    if (!ec) return comparablePath(canonical);
+    return comparablePath(fs::weakly_canonical(fs::absolute(file, ec), ec));
 }
 
 std::vector<BatchItem> collect(const CliOptions& options) {
@@ -78,9 +79,9 @@ std::vector<fs::path> photosInFolder(const fs::path& folder) {
 std::vector<BatchItem> planBatch(const CliOptions& options) {
     std::vector<BatchItem> items = collect(options);
     const ImageFormat format = options.format.value_or(ImageFormat::Png);
-    std::set<std::string> sources;
+    std::set<fs::path::string_type> sources;
     for (const BatchItem& item : items) sources.insert(identity(item.source));
-    std::set<std::string> targets;
+    std::set<fs::path::string_type> targets;
     for (BatchItem& item : items) {
         if (!item.error.empty()) continue;
         if (options.output) {
@@ -91,7 +92,7 @@ std::vector<BatchItem> planBatch(const CliOptions& options) {
             item.target = *options.outputDir / item.source.filename().replace_extension(extensionOf(format));
             item.format = format;
         }
-        const std::string target = identity(item.target);
+        const fs::path::string_type target = identity(item.target);
         if (sources.count(target) != 0) {
             item.error = "the result would overwrite a source photo (" + utf8FromPath(item.target) + ")";
         } else if (!targets.insert(target).second) {

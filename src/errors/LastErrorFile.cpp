@@ -7,6 +7,7 @@
 #include "storage/AtomicFile.h"
 #include "storage/ExecutablePath.h"
 #include "storage/LineEndings.h"
+#include "storage/LocalTime.h"
 #include "storage/Locations.h"
 #include "storage/PathText.h"
 
@@ -18,15 +19,10 @@ namespace {
 constexpr std::size_t KEPT_CODE_POINTS = 6000;
 
 std::string localTimestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    if (localtime_s(&local, &now) != 0) return {};
-#else
-    if (localtime_r(&now, &local) == nullptr) return {};
-#endif
+    const std::optional<std::tm> local = localTime(std::time(nullptr));
+    if (!local) return {};
     char buffer[32];
-    const std::size_t length = std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
+    const std::size_t length = std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &*local);
     return std::string(buffer, length);
 }
 

@@ -15,12 +15,14 @@ void classifyExisting(SaveTarget& result, DeviceTargets) {
         throw std::system_error(static_cast<int>(error), std::system_category());
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) throw SaveTargetError("it is a folder, not a file");
-    if (attributes & FILE_ATTRIBUTE_READONLY) throw std::system_error(std::make_error_code(std::errc::permission_denied));
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        throw std::system_error(std::make_error_code(std::errc::permission_denied));
     // Opening for reading attributes only: a file others hold open still counts its links.
     const HANDLE file = CreateFileW(result.path.c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) throw std::system_error(static_cast<int>(GetLastError()), std::system_category());
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        throw std::system_error(static_cast<int>(GetLastError()), std::system_category());
     BY_HANDLE_FILE_INFORMATION info{};
     const BOOL known = GetFileInformationByHandle(file, &info);
     const DWORD error = GetLastError();

@@ -8,23 +8,22 @@ wine64=${1:?usage: cli_under_wine.sh WINE64 CLI_EXE BUILD_DIR [LINUX_CLI]}
 cli=$2
 build=$3
 linux_cli=${4:-}
-root=$(cd "$(dirname "$0")/../.." && pwd)
 photos=/usr/lib/python3/dist-packages/skimage/data
-model=$root/tools/train/model/realesr-general-x4v3.onnx
-[ -f "$model" ] || model=$build/model/realesr-general-x4v3.onnx
+# tools/install_model.sh BUILD_DIR --no-install puts the shipped model there.
+model=$build/model/realesr-general-x4v3.onnx
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/in" "$work/win" "$work/linux"
-cp "$photos/astronaut.png" "$work/in/αστροναύτης.png"
+cp "$photos/astronaut.png" "$work/in/astronaut.png"
 cp "$photos/coffee.png" "$work/in/コーヒー.png"
-cp "$photos/chelsea.png" "$work/in/chelsea.png"
+cp "$photos/chelsea.png" "$work/in/γάτα.png"
 
 win() { printf 'Z:%s' "$1"; }
 "$wine64" "$cli" --model "$(win "$model")" --strength 80 "$(win "$work/in")" --output-dir "$(win "$work/win")"
-"$wine64" "$cli" --model "$(win "$model")" --strength 80 --input "$(win "$work/in/αστροναύτης.png")" \
+"$wine64" "$cli" --model "$(win "$model")" --strength 80 --input "$(win "$work/in/γάτα.png")" \
   --output "$(win "$work/win/φωτογραφία 写真.jpg")"
-for name in αστροναύτης.png コーヒー.png chelsea.png "φωτογραφία 写真.jpg"; do
+for name in astronaut.png コーヒー.png γάτα.png "φωτογραφία 写真.jpg"; do
   [ -s "$work/win/$name" ] || { echo "cli_under_wine: $name was not written" >&2; exit 1; }
 done
 
@@ -36,7 +35,7 @@ import numpy as np
 from PIL import Image
 win, linux = map(pathlib.Path, sys.argv[1:3])
 worst = 0
-for name in ["αστροναύτης.png", "コーヒー.png", "chelsea.png"]:
+for name in ["astronaut.png", "コーヒー.png", "γάτα.png"]:
     a = np.asarray(Image.open(win / name), dtype=np.int16)
     b = np.asarray(Image.open(linux / name), dtype=np.int16)
     assert a.shape == b.shape, (name, a.shape, b.shape)
