@@ -42,17 +42,16 @@ windows_test(test_storage SOURCES ${STORAGE_TESTS} LIBRARIES storage)
 # The error files, the part of the error reporting that needs no window.
 windows_test(test_errors_core SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/errors/ErrorFilesTest.cpp LIBRARIES errors_core)
 
+file(GLOB I18N_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/i18n/*.cpp)
+windows_test(test_i18n SOURCES ${I18N_TESTS} LIBRARIES i18n nlohmann_json::nlohmann_json)
+
 add_library(fake_sessions STATIC support/FakeSessions.cpp)
 target_include_directories(fake_sessions PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(fake_sessions PUBLIC engine)
 file(GLOB ENGINE_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/engine/*.cpp)
 list(FILTER ENGINE_TESTS EXCLUDE REGEX "Posix[^/]*\\.cpp$")
 windows_test(test_engine SOURCES ${ENGINE_TESTS} LIBRARIES engine fake_sessions vips_cpp)
-# nlohmann json is header-only; its folder alone, without the rest of the Linux headers.
-find_path(NLOHMANN_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/nlohmann-include)
-file(CREATE_LINK ${NLOHMANN_JSON_INCLUDE}/nlohmann ${CMAKE_BINARY_DIR}/nlohmann-include/nlohmann SYMBOLIC)
-target_include_directories(test_engine SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/nlohmann-include)
+target_link_libraries(test_engine PRIVATE nlohmann_json::nlohmann_json)
 
 # The command line on real photos, with a Greek and a Japanese file name, in the folder a user
 # unzips; its pixels are compared with the Linux build's where one is given.

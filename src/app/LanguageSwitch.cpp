@@ -4,7 +4,7 @@
 #include "app/ObjectRemoverApp.h"
 #include "i18n/LanguageCatalogs.h"
 #include "i18n/Placeholders.h"
-#include "i18n/QtTranslations.h"
+#include "i18n_qt/QtTranslations.h"
 #include "storage/Settings.h"
 #include "storage/StorageConstants.h"
 #include "storage/Text.h"

@@ -15,6 +15,7 @@
 
 #include "app/RuntimeLibraries.h"
 #include "desktop/WindowIcon.h"
+#include "desktop/WindowKit.h"
 #include "editor/DarkTheme.h"
 #include "editor/PreviewCanvas.h"
 #include "engine/OrtRuntime.h"
@@ -26,6 +27,7 @@
 #include "ui/BestEffort.h"
 #include "ui/CallbackGuard.h"
 #include "ui/Fonts.h"
+#include "ui/PendingLayout.h"
 #include "ui/Scheduler.h"
 #include "ui/Toolkit.h"
 
@@ -34,22 +36,13 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-// Far outside every monitor: right and bottom edges 32,000 pixels before the screen's.
-QRect offScreenGeometry() {
-    QRect screen(0, 0, 1, 1);
-    if (QScreen* primary = QGuiApplication::primaryScreen()) screen = primary->geometry();
-    return QRect(screen.right() - 32000, screen.bottom() - 32000, 1, 1);
-}
-
-void processLayout() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }
-
 }  // namespace
 
 ObjectRemoverApp::ObjectRemoverApp(const CommandLineOptions& options) : QWidget(nullptr) {
     if (options.integrated) {
         // Hidden from its creation: nothing of it may flash before the reveal.
         bestEffort([&] { hide(); });
-        bestEffort([&] { setGeometry(offScreenGeometry()); });
+        bestEffort([&] { placeWindowFarOffScreen(this); });
         bestEffort([&] { setWindowOpacity(0.0); });
     }
     integrated_mode = options.integrated;
@@ -66,7 +59,7 @@ ObjectRemoverApp::ObjectRemoverApp(const CommandLineOptions& options) : QWidget(
     setObjectName("root");
     setStyleSheet("QWidget#root { background: #0b0d12; }");
     setAttribute(Qt::WA_StyledBackground);
-    processLayout();
+    flushPendingLayout();
 
     current_language = options.language.empty() ? _load_application_language() : options.language;
     _apply_qt_translations();
@@ -91,7 +84,7 @@ void ObjectRemoverApp::_build_boot_placeholder() {
     _boot_label->setFont(uiFont(20, true));
     _boot_label->setStyleSheet("color: #f4f7fb; background: transparent;");
     layoutBootPlaceholder();
-    processLayout();
+    flushPendingLayout();
 }
 
 void ObjectRemoverApp::layoutBootPlaceholder() {

@@ -15,7 +15,7 @@
 #include "engine/ImageFile.h"
 #include "errors/FriendlyMessage.h"
 #include "i18n/CatalogValidation.h"
-#include "i18n/TranslationHooks.h"
+#include "i18n_qt/TranslationHooks.h"
 #include "storage/Locations.h"
 #include "ui/GuardedApplication.h"
 

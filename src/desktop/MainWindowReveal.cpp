@@ -11,6 +11,7 @@
 #include "storage/Locations.h"
 #include "storage/PathText.h"
 #include "ui/BestEffort.h"
+#include "ui/PendingLayout.h"
 #include "ui/Scheduler.h"
 
 namespace sharpener {
@@ -88,7 +89,7 @@ void MainWindowReveal::_ensure_main_window_maximized() {
                 const int height = std::min(WINDOW_HEIGHT, area.height);
                 placeWindow(window, area.x + (area.width - width) / 2, area.y + (area.height - height) / 2,
                             width, height);
-                processPendingLayout();
+                flushPendingLayout();
                 if (native_.isIconic(handle)) native_.showWindow(handle, SW_RESTORE);
                 native_.showWindow(handle, SW_MAXIMIZE);
                 done = true;
@@ -100,7 +101,7 @@ void MainWindowReveal::_ensure_main_window_maximized() {
     if (!done) {
         bestEffort([&] {
             placeWindow(window, area);
-            processPendingLayout();
+            flushPendingLayout();
         });
     }
 }
@@ -121,7 +122,7 @@ void MainWindowReveal::_krv_apply_zoom() {
         if (window == nullptr) return;
         if (!isWindowMaximized(window)) {
             maximizeWindow(window);
-            processPendingLayout();
+            flushPendingLayout();
         }
         const NativeHandle handle = native_.isWindowsSystem() ? _main_window_hwnd() : 0;
         if (isUsableHandle(handle)) {
@@ -135,7 +136,7 @@ void MainWindowReveal::_krv_apply_zoom() {
                 height < area.height - KRV_ZOOM_SIZE_TOLERANCE) {
                 native_.showWindow(handle, SW_RESTORE);
                 native_.showWindow(handle, SW_MAXIMIZE);
-                processPendingLayout();
+                flushPendingLayout();
             }
         }
         host_._krv_zoom_done = true;
@@ -178,7 +179,7 @@ void MainWindowReveal::_open_main_window() {
         bestEffort([&] {
             placeWindow(window, _integrated_work_area());
             maximizeWindow(window);
-            processPendingLayout();
+            flushPendingLayout();
         });
     }
     if (window.isNull()) return;
@@ -188,7 +189,7 @@ void MainWindowReveal::_open_main_window() {
     if (handle != 0) bestEffort([&] { native_.showWindow(handle, SW_HIDE); });
     _attach_to_owner_window();
     _ensure_main_window_maximized();
-    processPendingLayout();
+    flushPendingLayout();
 
     bestEffort([&] { window->setWindowOpacity(1.0); });
     bool shown = false;
@@ -201,7 +202,7 @@ void MainWindowReveal::_open_main_window() {
     }
     if (!shown) window->show();
     _ensure_main_window_maximized();
-    processPendingLayout();
+    flushPendingLayout();
 
     window->raise();
     window->activateWindow();

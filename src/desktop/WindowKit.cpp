@@ -1,12 +1,12 @@
 #include "desktop/WindowKit.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
 #include "desktop/WorkArea.h"
+#include "ui/PendingLayout.h"
 
 namespace sharpener {
 
@@ -34,10 +34,8 @@ void maximizeWindow(QWidget* window) {
     window->setWindowState(state | Qt::WindowMaximized);
 }
 
-void processPendingLayout() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }
-
 void processPendingEvents() {
-    processPendingLayout();
+    flushPendingLayout();
     QCoreApplication::processEvents();
 }
 

@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "editor/ObjectRemoverPanel.h"
-#include "editor/PendingLayout.h"
 #include "editor/PreviewCanvas.h"
 #include "editor/SupportedFilePatterns.h"
 #include "engine/DisplayColours.h"
@@ -13,9 +12,10 @@
 #include "errors/ExceptionMessage.h"
 #include "errors/LargeImageConfirmation.h"
 #include "i18n/Placeholders.h"
-#include "i18n/TranslatedWidgetText.h"
+#include "i18n_qt/TranslatedWidgetText.h"
 #include "storage/PathText.h"
 #include "storage/Settings.h"
+#include "ui/PendingLayout.h"
 #include "ui/Toolkit.h"
 
 namespace sharpener {

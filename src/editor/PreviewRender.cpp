@@ -10,10 +10,10 @@
 #include "editor/DisplayBitmap.h"
 #include "editor/FitView.h"
 #include "editor/ObjectRemoverPanel.h"
-#include "editor/PendingLayout.h"
 #include "editor/PreviewCanvas.h"
 #include "i18n/Placeholders.h"
-#include "i18n/TranslatedWidgetText.h"
+#include "i18n_qt/TranslatedWidgetText.h"
+#include "ui/PendingLayout.h"
 
 namespace sharpener {
 

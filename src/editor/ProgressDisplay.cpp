@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "editor/ObjectRemoverPanel.h"
-#include "editor/PendingLayout.h"
 #include "engine/ProgressEstimate.h"
-#include "i18n/TranslatedWidgetText.h"
+#include "i18n_qt/TranslatedWidgetText.h"
+#include "ui/PendingLayout.h"
 
 namespace sharpener {
 

@@ -7,7 +7,7 @@
 #include "editor/ObjectRemoverPanel.h"
 #include "engine/ImageFile.h"
 #include "i18n/Placeholders.h"
-#include "i18n/TranslatedWidgetText.h"
+#include "i18n_qt/TranslatedWidgetText.h"
 #include "storage/Locations.h"
 #include "storage/PathCompare.h"
 #include "storage/PathText.h"

@@ -9,7 +9,7 @@
 #include "editor/StepSlider.h"
 #include "editor/ThemedWidgets.h"
 #include "i18n/Placeholders.h"
-#include "i18n/TranslatedWidgetText.h"
+#include "i18n_qt/TranslatedWidgetText.h"
 
 namespace sharpener {
 

@@ -7,7 +7,7 @@
 
 #include "editor/DarkTheme.h"
 #include "editor/WrapLabel.h"
-#include "i18n/TranslatedWidgetText.h"
+#include "i18n_qt/TranslatedWidgetText.h"
 #include "ui/CallbackGuard.h"
 
 namespace sharpener {

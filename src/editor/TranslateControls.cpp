@@ -8,7 +8,7 @@
 
 #include "editor/ObjectRemoverPanel.h"
 #include "editor/SegmentedButton.h"
-#include "i18n/TranslatedWidgetText.h"
+#include "i18n_qt/TranslatedWidgetText.h"
 #include "ui/BestEffort.h"
 
 namespace sharpener {

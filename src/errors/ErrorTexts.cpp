@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "i18n/ApplicationLookup.h"
 #include "i18n/LanguageHost.h"
+#include "i18n_qt/ApplicationLookup.h"
 #include "storage/Settings.h"
 #include "storage/Text.h"
 

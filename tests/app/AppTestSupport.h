@@ -18,7 +18,7 @@
 #include "errors/FriendlyMessage.h"
 #include "i18n/CatalogValidation.h"
 #include "i18n/LanguageCatalogs.h"
-#include "i18n/TranslatingToolkit.h"
+#include "i18n_qt/TranslatingToolkit.h"
 #include "storage/StorageConstants.h"
 #include "support/FakeToolkit.h"
 #include "support/ManualScheduler.h"

@@ -16,7 +16,7 @@
 #include "editor/SegmentedButton.h"
 #include "engine/ImageFile.h"
 #include "i18n/Placeholders.h"
-#include "i18n/TranslatedWidgetText.h"
+#include "i18n_qt/TranslatedWidgetText.h"
 #include "storage/Locations.h"
 
 namespace sharpener::testing {
@@ -65,7 +65,7 @@ protected:
         EXPECT_EQ(app.workspace_title_label->text(), t("workspace_title"));
         EXPECT_EQ(app.tool_selector->values(),
                   (std::vector{textOf("preview_original", code), textOf("preview_result", code),
-                           textOf("preview_compare", code)}));
+                               textOf("preview_compare", code)}));
         EXPECT_EQ(app.view_selector->values(),
                   (std::vector{textOf("view_fit", code), textOf("view_100", code)}));
         EXPECT_EQ(app.status_label->text(), t("no_image_open"));
@@ -233,7 +233,8 @@ TEST_F(LanguageSwitch, LanguageFileDeletedMeanwhileShowsKeysEverywhere) {
         EXPECT_EQ(widget->property("text").toString().toStdString(), key);
     }
     EXPECT_EQ(app.sidebar_title_text_var.get(), "sidebar_title");
-    EXPECT_EQ(app.tool_selector->values(), (std::vector<std::string>{"preview_original", "preview_result", "preview_compare"}));
+    EXPECT_EQ(app.tool_selector->values(),
+              (std::vector<std::string>{"preview_original", "preview_result", "preview_compare"}));
     // The choices stay where they were, now labelled with their keys.
     EXPECT_EQ(app.tool_selector->selected(), "preview_result");
     EXPECT_EQ(app.view_selector->selected(), "view_100");

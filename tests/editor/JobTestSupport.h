@@ -8,7 +8,7 @@
 #include "ActionTestSupport.h"
 #include "editor/StepSlider.h"
 #include "engine/Strength.h"
-#include "i18n/TranslatedWidgetText.h"
+#include "i18n_qt/TranslatedWidgetText.h"
 #include "support/FakeSessions.h"
 
 namespace sharpener::testing {

@@ -3,7 +3,7 @@
 #include "errors/ErrorTestSupport.h"
 #include "errors/ErrorTexts.h"
 #include "errors/FriendlyMessage.h"
-#include "i18n/TranslationHooks.h"
+#include "i18n_qt/TranslationHooks.h"
 
 namespace sharpener {
 namespace {

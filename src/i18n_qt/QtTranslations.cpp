@@ -1,4 +1,4 @@
-#include "i18n/QtTranslations.h"
+#include "i18n_qt/QtTranslations.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "i18n/TranslationHooks.h"
+#include "i18n_qt/TranslationHooks.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
-#include "i18n/TranslatingToolkit.h"
+#include "i18n_qt/TranslatingToolkit.h"
 
 #include <QWidget>
 #include <stdexcept>
 
-#include "i18n/ApplicationLookup.h"
 #include "i18n/LanguageHost.h"
+#include "i18n_qt/ApplicationLookup.h"
 
 namespace sharpener {
 

@@ -3,8 +3,8 @@
 #include <QObject>
 #include <QWidget>
 
-#include "i18n/ApplicationLookup.h"
 #include "i18n/LanguageHost.h"
+#include "i18n_qt/ApplicationLookup.h"
 
 namespace sharpener {
 namespace {

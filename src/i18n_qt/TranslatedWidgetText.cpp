@@ -1,4 +1,4 @@
-#include "i18n/TranslatedWidgetText.h"
+#include "i18n_qt/TranslatedWidgetText.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -7,9 +7,9 @@
 #include <QString>
 #include <QVariant>
 
-#include "i18n/ApplicationLookup.h"
 #include "i18n/LanguageHost.h"
-#include "i18n/TranslationHooks.h"
+#include "i18n_qt/ApplicationLookup.h"
+#include "i18n_qt/TranslationHooks.h"
 
 namespace sharpener {
 namespace {

@@ -1,4 +1,4 @@
-#include "editor/PendingLayout.h"
+#include "ui/PendingLayout.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,5 +1,5 @@
 #pragma once
-#include "i18n/TranslatingToolkit.h"
+#include "i18n_qt/TranslatingToolkit.h"
 
 namespace sharpener {
 

@@ -1,4 +1,4 @@
-#include "i18n/ApplicationLookup.h"
+#include "i18n_qt/ApplicationLookup.h"
 
 #include <QObject>
 #include <unordered_set>

@@ -11,8 +11,8 @@
 
 #include "i18n/CatalogTestSupport.h"
 #include "i18n/LanguageHost.h"
-#include "i18n/TranslatedWidgetText.h"
-#include "i18n/TranslationHooks.h"
+#include "i18n_qt/TranslatedWidgetText.h"
+#include "i18n_qt/TranslationHooks.h"
 
 namespace sharpener {
 namespace {

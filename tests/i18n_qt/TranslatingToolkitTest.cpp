@@ -6,8 +6,8 @@
 
 #include "i18n/CatalogTestSupport.h"
 #include "i18n/LanguageHost.h"
-#include "i18n/TranslatingToolkit.h"
-#include "i18n/TranslationHooks.h"
+#include "i18n_qt/TranslatingToolkit.h"
+#include "i18n_qt/TranslationHooks.h"
 #include "support/FakeToolkit.h"
 
 namespace sharpener {
