@@ -210,9 +210,10 @@ public:
     void _warn_original_protected();
 
     // --- Sharpening job ------------------------------------------------------------------------
-    // The runtime loaded at start-up, or null when it failed to load; the application hands it
-    // over before the start-up stages.
-    void _set_sharpen_runtime(std::shared_ptr<OrtEntryPoint> runtime);
+    // The runtime loaded at start-up, or null when it failed to load (with the reason, shown
+    // below the missing-runtime message); the application hands it over before the start-up
+    // stages.
+    void _set_sharpen_runtime(std::shared_ptr<OrtEntryPoint> runtime, std::string load_error = {});
     // Where the model is looked up; the start-up location unless a test says otherwise.
     virtual std::filesystem::path _model_folder() const;
     std::filesystem::path _krv_ai_path() const;
@@ -285,6 +286,7 @@ private:
 
     std::optional<TimerId> _pump_job;
     std::shared_ptr<OrtEntryPoint> _sharpen_runtime;
+    std::string _sharpen_runtime_error;
     // The comparison picture on the canvas in device pixels; empty when not comparing.
     QRect _compare_picture;
     bool _dragging_split = false;

@@ -200,6 +200,7 @@ std::vector<Source> sources() {
                     copyOf("blocks_palette_alpha.png"),
                     {.pixels = blocks, .alpha = blockAlpha({255, 128, 0, 255, 255, 255})}});
     // BMP goes through ImageMagick, which the Windows build of the library leaves out.
+    initImageLibrary();  // the library knows its loaders only once started
     if (vips_type_find("VipsForeignLoad", "magickload_source") != 0)
         list.push_back({"blocks.bmp", copyOf("blocks.bmp"), {.pixels = blocks, .dpi = 96}});
     else
