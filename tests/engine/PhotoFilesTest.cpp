@@ -201,10 +201,12 @@ std::vector<Source> sources() {
                     {.pixels = blocks, .alpha = blockAlpha({255, 128, 0, 255, 255, 255})}});
     // BMP goes through ImageMagick, which the Windows build of the library leaves out.
     initImageLibrary();  // the library knows its loaders only once started
-    if (vips_type_find("VipsForeignLoad", "magickload_source") != 0)
+    if (vips_foreign_find_load((kFixtures / "blocks.bmp").string().c_str()) != nullptr) {
         list.push_back({"blocks.bmp", copyOf("blocks.bmp"), {.pixels = blocks, .dpi = 96}});
-    else
-        std::cout << "[  SKIPPED ] blocks.bmp: the image library has no ImageMagick loader for BMP\n";
+    } else {
+        vips_error_clear();
+        std::cout << "[ SKIPPED CASE ] blocks.bmp: the image library has no loader for BMP\n";
+    }
     list.push_back({"two_frames.gif",
                     copyOf("blocks_two_frames.gif"),
                     {.pixels = blocks, .alpha = blockAlpha({255, 255, 0, 255, 255, 255})}});

@@ -62,7 +62,7 @@ inline const bool kWindows = fs::path::preferred_separator == '\\';
 // Windows cannot set the case up: it is skipped there, and says why.
 inline bool skippedHere(const TargetCase& c) {
     if (!kWindows || c.posixOnly == nullptr) return false;
-    std::cout << "[  SKIPPED ] " << c.name << " on Windows: " << c.posixOnly << "\n";
+    std::cout << "[ SKIPPED CASE ] " << c.name << " on Windows: " << c.posixOnly << "\n";
     return true;
 }
 
