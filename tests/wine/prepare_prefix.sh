@@ -13,6 +13,8 @@ fi
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
   "$wine64" wineboot -i </dev/null >/dev/null 2>&1
+  "$wineserver" -w
 fi
-"$wineserver" -p </dev/null >/dev/null 2>&1
+# A server still running from an earlier run of this build folder serves as well.
+"$wineserver" -p </dev/null >/dev/null 2>&1 || true
 "$wine64" wineboot </dev/null >/dev/null 2>&1
