@@ -13,6 +13,7 @@
 #include "engine/Resample.h"
 #include "engine/SharpenPass.h"
 #include "engine/Strength.h"
+#include "engine/TileStitcher.h"
 #include "engine/UnsharpMask.h"
 
 namespace {
@@ -84,6 +85,32 @@ BENCHMARK(BM_ResampleTileLanczos)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+// One enlarged tile's core into the output: normalise, 8 bits, 4 : 1 Lanczos, stitch. The tile
+// is rewritten before each run, as the model would, and that is left out of the timing.
+void BM_StitchTile(benchmark::State& state) {
+    threads(state);
+    Tensor enlarged{{1, 3, 1024, 1024}, std::vector<float>(3u * 1024 * 1024)};
+    for (std::size_t i = 0; i < enlarged.data.size(); ++i)
+        enlarged.data[i] = static_cast<float>(i % 251) / 250.0f;
+    const Tensor fresh = enlarged;
+    Image output(672, 448);
+    const TilePlacement place = placeTile(0, 1, 672, 448, 1.0, {672, 448});
+    TileStitcher stitcher;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::copy(fresh.data.begin(), fresh.data.end(), enlarged.data.begin());
+        state.ResumeTiming();
+        stitcher.stitch(enlarged, place, 1.0, output);
+        benchmark::DoNotOptimize(output.rgb.data());
+    }
+}
+BENCHMARK(BM_StitchTile)
+    ->Arg(1)
+    ->Arg(2)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 void BM_Blend35(benchmark::State& state) {
     threads(state);
     Image out;
@@ -133,12 +160,14 @@ public:
             tile.data[i] = static_cast<float>(i % 251) / 250.0f;
     }
     std::vector<std::string> inputNames() const override { return {"input"}; }
-    // Handing out the copy stands in for the model and is left out of the timing.
-    std::vector<Tensor> run(const std::string&, const Tensor&, RunOptions&) override {
+    std::vector<Tensor> run(const std::string&, const Tensor&, RunOptions&) override { return {tile}; }
+    // Writing the stored tile into the pass's buffer stands in for the model and is left out of
+    // the timing.
+    void runInto(const std::string&, const Tensor&, Tensor& output, RunOptions&) override {
         state->PauseTiming();
-        std::vector<Tensor> out{tile};
+        output.shape = tile.shape;
+        output.data.assign(tile.data.begin(), tile.data.end());
         state->ResumeTiming();
-        return out;
     }
     Tensor tile;
     benchmark::State* state = nullptr;

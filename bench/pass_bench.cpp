@@ -1,19 +1,28 @@
-// A whole sharpening pass against the sum of its bare model runs on the same tiles.
+// A whole sharpening pass against the bare model runs on the same tiles.
 // bench/run_pass_bench.sh prepares the photo and picks the model; alone, this program uses
 // PASS_BENCH_PHOTO and PASS_BENCH_MODEL (default: the x4 test model on a synthetic photo).
+//
+// The argument of each benchmark is the model's thread count: 1 for the share of the pass
+// outside the model and for the time per tile against one core's peak, every core for the
+// command line's setting. "Bare" runs are what a program that only runs the model does: the
+// session's Run on tensors that wrap buffers kept from tile to tile, with the pass's session
+// options, so nothing of the pass is in them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "engine/ImageFile.h"
 #include "engine/OrtRuntime.h"
+#include "engine/SafeSession.h"
 #include "engine/SessionProvider.h"
 #include "engine/SharpenPass.h"
 
@@ -29,11 +38,16 @@ public:
         : _inner(inner), _keep(keepInputs) {}
     std::vector<std::string> inputNames() const override { return _inner.inputNames(); }
     std::vector<Tensor> run(const std::string& name, const Tensor& input, RunOptions& options) override {
-        if (_keep) inputs.push_back(input);
         const auto start = Clock::now();
         auto out = _inner.run(name, input, options);
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
         return out;
+    }
+    void runInto(const std::string& name, const Tensor& input, Tensor& output, RunOptions& options) override {
+        if (_keep) inputs.push_back(input);
+        const auto start = Clock::now();
+        _inner.runInto(name, input, output, options);
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
     double seconds = 0;
     std::vector<Tensor> inputs;
@@ -45,9 +59,25 @@ private:
 
 struct Setup {
     std::shared_ptr<OrtRuntime> ort;
-    std::unique_ptr<SessionProvider> sessions;
+    std::filesystem::path model;
     std::unique_ptr<RunOptions> options;
+    std::map<int, std::unique_ptr<KrvSafeSession>> sessions;  // by thread count
     Image photo;
+    std::vector<Tensor> tiles;  // the pass's model inputs
+
+    // A session with the pass's settings and `threads` threads, loaded and warmed up once.
+    InferenceSession& session(int threads) {
+        auto& s = sessions[threads];
+        if (!s) {
+            SessionSettings settings = sharpenSessionSettings(ort->availableProviders(), 1);
+            settings.intraOpThreads = threads;
+            s = _krv_make_session(ort, model, settings);
+            // First runs load the kernels and size the runtime's buffers; neither belongs to a pass.
+            Tensor out;
+            for (int i = 0; i < 2; ++i) s->runInto(s->inputNames().at(0), tiles.front(), out, *options);
+        }
+        return *s;
+    }
 };
 
 Setup& setup() {
@@ -60,12 +90,9 @@ Setup& setup() {
             std::exit(1);
         }
         const char* model = std::getenv("PASS_BENCH_MODEL");
-        const std::filesystem::path path = model
-                                               ? std::filesystem::path(model)
-                                               : std::filesystem::path(__FILE__).parent_path().parent_path() /
-                                                     "tests/engine/models/x4_nearest.onnx";
-        s.sessions = std::make_unique<SessionProvider>(
-            s.ort, [path] { return path; }, std::thread::hardware_concurrency());
+        s.model = model ? std::filesystem::path(model)
+                        : std::filesystem::path(__FILE__).parent_path().parent_path() /
+                              "tests/engine/models/x4_nearest.onnx";
         s.options = s.ort->createRunOptions();
         if (const char* photo = std::getenv("PASS_BENCH_PHOTO")) {
             s.photo = ImageFile(photo).decodeRgb();
@@ -74,12 +101,18 @@ Setup& setup() {
             for (std::size_t i = 0; i < s.photo.rgb.size(); ++i)
                 s.photo.rgb[i] = static_cast<std::uint8_t>(i * 7 % 251);
         }
-        std::cerr << "model " << path.string() << ", photo " << s.photo.width << " x " << s.photo.height
+        std::cerr << "model " << s.model.string() << ", photo " << s.photo.width << " x " << s.photo.height
                   << "\n";
-        // First use loads the model and warms the runtime; neither belongs to a pass.
-        TimedSession warm(s.sessions->_get_sharpen_session());
-        Tensor tile{{1, 3, 256, 256}, std::vector<float>(3 * 256 * 256, 0.5f)};
-        warm.run(warm.inputNames().at(0), tile, *s.options);
+        // The tiles, recorded from a pass with a model of the same contract that costs nothing.
+        SessionSettings cheap = sharpenSessionSettings(s.ort->availableProviders(), 1);
+        auto nearest = _krv_make_session(s.ort,
+                                         std::filesystem::path(__FILE__).parent_path().parent_path() /
+                                             "tests/engine/models/x4_nearest.onnx",
+                                         cheap);
+        TimedSession recorder(*nearest, true);
+        const std::atomic<bool> cancel{false};
+        runSharpen(s.photo, 1.0, recorder, *s.options, cancel, {});
+        s.tiles = std::move(recorder.inputs);
         return s;
     }();
     return s;
@@ -87,10 +120,11 @@ Setup& setup() {
 
 void BM_WholePass(benchmark::State& state) {
     Setup& s = setup();
+    InferenceSession& session = s.session(static_cast<int>(state.range(0)));
     const std::atomic<bool> cancel{false};
     double model = 0, total = 0;
     for (auto _ : state) {
-        TimedSession timed(s.sessions->_get_sharpen_session());
+        TimedSession timed(session);
         const auto start = Clock::now();
         auto result = runSharpen(s.photo, 1.0, timed, *s.options, cancel, {});
         total += std::chrono::duration<double>(Clock::now() - start).count();
@@ -102,25 +136,45 @@ void BM_WholePass(benchmark::State& state) {
     state.counters["model_ms"] = 1000 * model / n;
     state.counters["non_model_ms"] = 1000 * (total - model) / n;
     state.counters["non_model_share"] = (total - model) / total;
+    state.counters["tiles"] = static_cast<double>(s.tiles.size());
 }
 
 // The same tiles, run back to back without the pass around them.
 void BM_BareModelRuns(benchmark::State& state) {
     Setup& s = setup();
-    const std::atomic<bool> cancel{false};
-    TimedSession recorder(s.sessions->_get_sharpen_session(), true);
-    runSharpen(s.photo, 1.0, recorder, *s.options, cancel, {});
-    InferenceSession& session = s.sessions->_get_sharpen_session();
+    InferenceSession& session = s.session(static_cast<int>(state.range(0)));
     const std::string name = session.inputNames().at(0);
+    Tensor output;
     for (auto _ : state) {
-        for (const Tensor& tile : recorder.inputs)
-            benchmark::DoNotOptimize(session.run(name, tile, *s.options));
+        for (const Tensor& tile : s.tiles) session.runInto(name, tile, output, *s.options);
+        benchmark::DoNotOptimize(output.data.data());
     }
-    state.counters["tiles"] = static_cast<double>(recorder.inputs.size());
+    state.counters["tiles"] = static_cast<double>(s.tiles.size());
 }
 
-BENCHMARK(BM_WholePass)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_BareModelRuns)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+// Threads of the model: one, and every core (what sharpener-cli uses). Run with repetitions and
+// --benchmark_enable_random_interleaving, bare runs and passes alternate, so a change in the
+// machine's load hits both alike.
+void threadArgs(benchmark::internal::Benchmark* b) {
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    b->Arg(1);
+    if (cores > 1) b->Arg(cores);
+}
+
+// The processor time of the whole process beside the wall-clock time: on a busy machine it is
+// the steadier measure of what the model itself costs.
+BENCHMARK(BM_BareModelRuns)
+    ->Apply(threadArgs)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->MinTime(1.0);
+BENCHMARK(BM_WholePass)
+    ->Apply(threadArgs)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->MinTime(1.0);
 
 }  // namespace
 

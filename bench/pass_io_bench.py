@@ -3,7 +3,9 @@
 
 Makes a 1600 x 1200 photo and a 24-megapixel JPEG from the scikit-image sample photos, times
 Pillow's decode and encodes on them, runs pass_bench and io_bench from the build folder on the
-same files and prints the figures with their ratios.
+same files and prints the figures with their ratios. Then sharpener-cli end to end against the
+bare model runs, and the model's floating-point operations per tile against this core's peak
+(fma_peak_bench, bench/model_flops.py).
 
     /usr/bin/python3 bench/pass_io_bench.py BUILD_DIR [--model PATH]
 """
@@ -11,6 +13,7 @@ import argparse
 import json
 import os
 import pathlib
+import resource
 import subprocess
 import sys
 import time
@@ -69,6 +72,7 @@ def main():
     parser.add_argument("build", type=pathlib.Path)
     parser.add_argument("--model", type=pathlib.Path)
     parser.add_argument("--skip-pass", action="store_true")
+    parser.add_argument("--repetitions", type=int, default=3)
     args = parser.parse_args()
     build = args.build.resolve()
     data = build / "bench-data"
@@ -107,16 +111,84 @@ def main():
     if args.skip_pass:
         return 0
     model = args.model or default_model(build)
-    env = dict(os.environ, PASS_BENCH_PHOTO=str(photo), PASS_BENCH_MODEL=str(model))
-    passes = run_bench(build / "pass_bench", env)
-    whole, bare = passes["BM_WholePass"], passes["BM_BareModelRuns"]
-    print(f"\nWhole pass on {photo.name}, model {model}")
-    print(f"  pass                {whole['pass_ms']:>10.0f} ms")
-    print(f"  model runs inside   {whole['model_ms']:>10.0f} ms")
-    print(f"  outside the model   {whole['non_model_ms']:>10.0f} ms  (share {whole['non_model_share']:.1%})")
-    print(f"  bare runs, {int(bare['tiles'])} tiles {bare['real_time']:>9.0f} ms  "
-          f"(pass / bare = {whole['pass_ms'] / bare['real_time']:.2f})")
+    report_pass(build, photo, model, args.repetitions)
     return 0
+
+
+def run_medians(binary, env, repetitions):
+    out = subprocess.run(["nice", str(binary), "--benchmark_format=json",
+                          f"--benchmark_repetitions={repetitions}",
+                          "--benchmark_enable_random_interleaving=true"], env=env, check=True,
+                         stdout=subprocess.PIPE, text=True).stdout
+    found = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") == "median":
+            parts = [p for p in b["run_name"].split("/") if ":" not in p and p not in ("real_time", "process_time")]
+            found["/".join(parts)] = b
+    return found
+
+
+def cli_ms(build, photo, model, folder):
+    """sharpener-cli end to end (start, model, decode, pass, strength 80, PNG): wall-clock and
+    processor milliseconds."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    start = time.perf_counter()
+    subprocess.run(["nice", str(build / "sharpener-cli"), "--input", str(photo), "--output",
+                    str(folder / "cli.png"), "--model", str(model), "--strength", "80"], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wall = (time.perf_counter() - start) * 1000
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu = (after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime) * 1000
+    return wall, cpu
+
+
+def report_pass(build, photo, model, repetitions):
+    env = dict(os.environ, PASS_BENCH_PHOTO=str(photo), PASS_BENCH_MODEL=str(model))
+    folder = build / "bench-data"
+    # The command line around the benchmark, so that a change of the machine's load shows.
+    cli = [cli_ms(build, photo, model, folder)]
+    passes = run_medians(build / "pass_bench", env, repetitions)
+    cli.append(cli_ms(build, photo, model, folder))
+    threads = sorted(int(name.split("/")[1]) for name in passes if name.startswith("BM_WholePass/"))
+    tiles = int(passes[f"BM_WholePass/{threads[0]}"]["tiles"])
+    print(f"\nWhole pass on {photo.name} ({tiles} tiles), model {model}; medians of {repetitions}, ms")
+    print(f"{'model threads':<28}" + "".join(f"{t:>10}" for t in threads))
+    rows = [("pass", lambda w, b: w["pass_ms"]), ("model runs inside", lambda w, b: w["model_ms"]),
+            ("outside the model", lambda w, b: w["non_model_ms"]),
+            ("  share of the pass", lambda w, b: f"{w['non_model_share']:.1%}"),
+            ("pass, processor time", lambda w, b: w["cpu_time"]),
+            ("bare model runs", lambda w, b: b["real_time"]),
+            ("bare model runs, processor", lambda w, b: b["cpu_time"]),
+            ("bare run per tile", lambda w, b: b["real_time"] / tiles),
+            ("pass / bare runs", lambda w, b: f"{w['pass_ms'] / b['real_time']:.3f}")]
+    for label, value in rows:
+        cells = []
+        for t in threads:
+            v = value(passes[f"BM_WholePass/{t}"], passes[f"BM_BareModelRuns/{t}"])
+            cells.append(f"{v:>10}" if isinstance(v, str) else f"{v:>10.1f}")
+        print(f"{label:<28}" + "".join(cells))
+    bare_all = passes[f"BM_BareModelRuns/{threads[-1]}"]
+    wall = min(c[0] for c in cli)
+    cpu = min(c[1] for c in cli)
+    print(f"sharpener-cli end to end (decode, pass, strength 80, PNG), {threads[-1]} threads: "
+          f"{wall:.0f} ms = {wall / bare_all['real_time']:.3f} x the bare model runs; processor time "
+          f"{cpu:.0f} ms = {cpu / bare_all['cpu_time']:.3f} x theirs (runs: "
+          f"{', '.join(f'{w:.0f}/{c:.0f}' for w, c in cli)} ms wall/processor)")
+
+    flops = json.loads(subprocess.run(["/usr/bin/python3", str(pathlib.Path(__file__).with_name("model_flops.py")),
+                                       str(model)], check=True, stdout=subprocess.PIPE, text=True).stdout)["flops"]
+    peak = run_bench(build / "fma_peak_bench", dict(os.environ))
+    # Processor time, as the peak is: one thread's time per tile while it ran.
+    per_tile = passes[f"BM_BareModelRuns/{threads[0]}"]["cpu_time"] / tiles
+    print(f"\nModel: {flops / 1e9:.2f} GFLOP per tile (convolutions' multiply-adds x 2); bare run on "
+          f"{threads[0]} thread {per_tile:.1f} ms processor time = {flops / per_tile / 1e6:.1f} GFLOP/s")
+    for name, label in (("BM_Fma256", "AVX2 + FMA"), ("BM_Fma512", "AVX-512")):
+        b = peak.get(name)
+        if not b or "gflops" not in b:
+            continue
+        limit_ms = flops / (b["gflops"] * 1e9) * 1000
+        print(f"  one core's {label} peak {b['gflops']:.1f} GFLOP/s: {limit_ms:.1f} ms per tile at the limit, "
+              f"the run takes {per_tile / limit_ms:.2f} x that")
 
 
 if __name__ == "__main__":

@@ -7,5 +7,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 shift || true
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-nice cmake --build "$build" -j2 --target pass_bench io_bench data_files >/dev/null
+nice cmake --build "$build" -j2 --target pass_bench io_bench fma_peak_bench sharpener-cli data_files >/dev/null
 exec /usr/bin/python3 "$root/bench/pass_io_bench.py" "$build" "$@"

@@ -24,6 +24,9 @@ void sharpenOne(const BatchItem& item, double strength, InferenceSession& sessio
             runSharpen(*photo, 1.0, session, runOptions, cancelRequested,
                        [&](const std::string&, int, int done, int total) { progress.tileDone(done, total); });
         const StrengthParameters parameters = strengthParameters(strength);
+        // Without a blend the photo has served its purpose; freeing it leaves the unsharp mask
+        // the memory it needs.
+        if (parameters.amount >= 0.999) photo.reset();
         result = mixStrength(photo, sharpened, parameters.amount, parameters.extra);
     }  // the photo and the pass's result go before encoding, which needs memory of its own
     saveImageFile(*result, item.target, item.format, decoded.info, item.devices);

@@ -124,22 +124,24 @@ std::string webpWithoutExif(std::string webp) {
     return webp;
 }
 
-std::string pngWithoutResolution(const std::string& png) {
-    std::string out = png;
+std::string pngWithoutResolution(std::string png) {
+    std::size_t cutStart = 0, cutEnd = 0;
     forEachPngChunk(png, [&](const std::string& type, std::size_t start, std::size_t end) {
         if (type == "pHYs") {
-            out = png.substr(0, start) + png.substr(end);
+            cutStart = start;
+            cutEnd = end;
             return false;
         }
         return type != "IDAT";
     });
-    return out;
+    png.erase(cutStart, cutEnd - cutStart);  // in place: a photo's PNG is tens of megabytes
+    return png;
 }
 
 namespace {
 
 // Every eXIf chunk cut out; with `keepFirst`, the first one put back before the image data.
-std::string pngWithExifBeforeImage(const std::string& png, bool keepFirst) {
+std::string pngWithExifBeforeImage(std::string png, bool keepFirst) {
     std::size_t firstImage = 0;
     std::string exif;
     std::vector<std::pair<std::size_t, std::size_t>> cuts;
@@ -152,23 +154,24 @@ std::string pngWithExifBeforeImage(const std::string& png, bool keepFirst) {
         return true;
     });
     if (exif.empty() || firstImage == 0) return png;
-    std::string out;
-    std::size_t copied = 0;
+    // Edited in place, last cut first so that the earlier positions hold; the insert needs no
+    // more room than the cuts freed.
     std::size_t imageAt = firstImage;
-    for (const auto& [start, end] : cuts) {
-        out.append(png, copied, start - copied);
-        copied = end;
-        if (start < firstImage) imageAt -= end - start;
+    for (auto cut = cuts.rbegin(); cut != cuts.rend(); ++cut) {
+        png.erase(cut->first, cut->second - cut->first);
+        if (cut->first < firstImage) imageAt -= cut->second - cut->first;
     }
-    out.append(png, copied, std::string::npos);
-    return keepFirst ? out.insert(imageAt, exif) : out;
+    if (!keepFirst) return png;
+    return std::move(png.insert(imageAt, exif));
 }
 
 }  // namespace
 
-std::string pngWithOneExifBeforeImage(const std::string& png) { return pngWithExifBeforeImage(png, true); }
+std::string pngWithOneExifBeforeImage(std::string png) {
+    return pngWithExifBeforeImage(std::move(png), true);
+}
 
-std::string pngWithoutExif(const std::string& png) { return pngWithExifBeforeImage(png, false); }
+std::string pngWithoutExif(std::string png) { return pngWithExifBeforeImage(std::move(png), false); }
 
 std::string jpegWithJfifInsteadOfExif(const std::string& jpeg, const std::optional<Resolution>& resolution) {
     if (!isJpeg(jpeg)) return jpeg;

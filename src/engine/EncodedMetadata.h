@@ -11,14 +11,14 @@ namespace sharpener {
 // that is not the expected format comes back unchanged.
 
 // PNG without its pHYs chunk.
-std::string pngWithoutResolution(const std::string& png);
+std::string pngWithoutResolution(std::string png);
 
 // PNG with one EXIF chunk, before the image data where readers look for it; the encoder writes
 // it a second time after the image data, which readers take for a broken directory chain.
-std::string pngWithOneExifBeforeImage(const std::string& png);
+std::string pngWithOneExifBeforeImage(std::string png);
 
 // PNG without any EXIF chunk (newer encoders make one from the resolution alone).
-std::string pngWithoutExif(const std::string& png);
+std::string pngWithoutExif(std::string png);
 
 // WebP without its EXIF chunk.
 std::string webpWithoutExif(std::string webp);

@@ -115,8 +115,9 @@ std::string encode(const Image& image, ImageFormat format, const PhotoInfo& info
     std::string bytes(static_cast<const char*>(buffer), size);
     g_free(buffer);
     if (format == ImageFormat::Png) {
-        bytes = info.exif.empty() ? pngWithoutExif(bytes) : pngWithOneExifBeforeImage(bytes);
-        return info.resolution ? bytes : pngWithoutResolution(bytes);
+        bytes = info.exif.empty() ? pngWithoutExif(std::move(bytes))
+                                  : pngWithOneExifBeforeImage(std::move(bytes));
+        return info.resolution ? bytes : pngWithoutResolution(std::move(bytes));
     }
     if (format == ImageFormat::Jpeg && info.exif.empty())
         return jpegWithJfifInsteadOfExif(bytes, info.resolution);

@@ -46,6 +46,12 @@ public:
     // Runs with every output requested; returns them in model order.
     virtual std::vector<Tensor> run(const std::string& inputName, const Tensor& input,
                                     RunOptions& options) = 0;
+    // The same run for a caller that feeds many inputs of one shape: only output 0 is kept,
+    // written into `output`, whose storage is reused when it already has the size. This default
+    // moves output 0 of run() there; a runtime may let the model write into `output` directly.
+    // Throws EngineError when the model gives no output.
+    virtual void runInto(const std::string& inputName, const Tensor& input, Tensor& output,
+                         RunOptions& options);
 };
 
 // The runtime as the engine sees it: real ONNX Runtime, or a scripted fake in tests.

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/EngineError.h"
+#include "engine/VectorClones.h"
 
 namespace sharpener {
 namespace {
@@ -14,17 +15,27 @@ constexpr std::int64_t kMostChannelsLast = 16;
     throw EngineError("Unexpected AI output shape: " + formatShape(shape));
 }
 
-// Where the three kept channels of an output lie in its flat buffer, and whether it is scaled.
-struct OutputLayout {
-    int width = 0;
-    int height = 0;
-    std::size_t plane = 0;      // pixels
-    std::size_t pixelStep = 1;  // between neighbouring pixels of one channel
-    std::size_t channelOffset[3] = {0, 0, 0};
-    bool scaled = false;  // largest kept sample above 1.5: divide by 255
-};
+// Scaling and clipping of one sample; NaN passes through.
+inline float normalized(float v, bool scaled) {
+    if (scaled) v = v / 255.0f;
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
 
-OutputLayout inspect(const Tensor& output) {
+constexpr float kScaledAbove = 1.5f;  // a largest sample above this means 0..255 output
+
+}  // namespace
+
+std::string formatShape(const std::vector<std::int64_t>& shape) {
+    std::string text = "(";
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        if (i > 0) text += ", ";
+        text += std::to_string(shape[i]);
+    }
+    if (shape.size() == 1) text += ",";
+    return text + ")";
+}
+
+OutputChannels outputChannels(const Tensor& output) {
     std::size_t expected = 1;
     for (std::int64_t d : output.shape) {
         if (d < 0) unexpectedShape(output.shape);
@@ -54,66 +65,85 @@ OutputLayout inspect(const Tensor& output) {
     if (height > std::numeric_limits<int>::max() / 4 || width > std::numeric_limits<int>::max() / 4)
         unexpectedShape(shape);
 
-    OutputLayout l;
+    OutputChannels l;
     l.width = static_cast<int>(width);
     l.height = static_cast<int>(height);
-    l.plane = static_cast<std::size_t>(height) * static_cast<std::size_t>(width);
     l.pixelStep = channelFirst ? 1 : static_cast<std::size_t>(channels);
+    const std::size_t plane = static_cast<std::size_t>(height) * static_cast<std::size_t>(width);
     for (int c = 0; c < 3; ++c) {
         const std::size_t kept = channels == 1 ? 0 : static_cast<std::size_t>(c);  // one channel repeats
-        l.channelOffset[c] = channelFirst ? kept * l.plane : kept;
+        l.channel[c] = output.data.data() + (channelFirst ? kept * plane : kept);
     }
-    float largest = -std::numeric_limits<float>::infinity();
-    for (int c = 0; c < (channels == 1 ? 1 : 3); ++c) {
-        const float* in = output.data.data() + l.channelOffset[c];
-        float m = largest;
-        for (std::size_t p = 0; p < l.plane; ++p) {
-            const float v = in[p * l.pixelStep];
-            m = v > m ? v : m;  // NaN never wins
-        }
-        largest = m;
-    }
-    l.scaled = largest > 1.5f;
     return l;
 }
 
-// Scaling and clipping of one sample; NaN passes through.
-inline float normalized(float v, bool scaled) {
-    if (scaled) v = v / 255.0f;
-    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+bool outputIsScaled(const OutputChannels& l) {
+    const std::size_t plane = static_cast<std::size_t>(l.width) * static_cast<std::size_t>(l.height);
+    for (int c = 0; c < 3; ++c) {
+        if (l.pixelStep == 1) {
+            if (anyAboveScaleLimit(l.channel[c], plane)) return true;
+            continue;
+        }
+        for (std::size_t p = 0; p < plane; ++p)
+            if (l.channel[c][p * l.pixelStep] > kScaledAbove) return true;  // NaN never counts
+    }
+    return false;
+}
+
+SHARPENER_WIDE_VECTOR_CLONES
+bool anyAboveScaleLimit(const float* samples, std::size_t count) {
+    int above = 0;  // an int, not a bool, so that the loop vectorises
+    for (std::size_t i = 0; i < count; ++i) above |= samples[i] > kScaledAbove;
+    return above != 0;
+}
+
+namespace {
+
+// normalized() then unitToByte(), in a form without branches: NaN and negatives clip to 0, and
+// the truncation of [0.5, 255.5] needs no further clamp.
+template <bool Scaled>
+bool levelsOf(const float* __restrict samples, std::size_t count, std::int32_t* __restrict levels) {
+    int above = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float v = samples[i];
+        above |= v > kScaledAbove;
+        float u = Scaled ? v / 255.0f : v;
+        u = u > 0.0f ? u : 0.0f;
+        u = u < 1.0f ? u : 1.0f;
+        levels[i] = static_cast<std::int32_t>(u * 255.0f + 0.5f);
+    }
+    return above != 0;
 }
 
 }  // namespace
 
-std::string formatShape(const std::vector<std::int64_t>& shape) {
-    std::string text = "(";
-    for (std::size_t i = 0; i < shape.size(); ++i) {
-        if (i > 0) text += ", ";
-        text += std::to_string(shape[i]);
-    }
-    if (shape.size() == 1) text += ",";
-    return text + ")";
+SHARPENER_WIDE_VECTOR_CLONES
+bool normalizeToLevels(const float* samples, std::size_t count, bool scaled, std::int32_t* levels) {
+    return scaled ? levelsOf<true>(samples, count, levels) : levelsOf<false>(samples, count, levels);
 }
 
 FloatImage _normalize_sharpen_output(const Tensor& output) {
-    const OutputLayout l = inspect(output);
+    const OutputChannels l = outputChannels(output);
+    const bool scaled = outputIsScaled(l);
     FloatImage out(l.width, l.height);
+    const std::size_t plane = static_cast<std::size_t>(l.width) * static_cast<std::size_t>(l.height);
     for (int c = 0; c < 3; ++c) {
-        const float* in = output.data.data() + l.channelOffset[c];
         float* dst = out.data.data() + c;
-        for (std::size_t p = 0; p < l.plane; ++p) dst[3 * p] = normalized(in[p * l.pixelStep], l.scaled);
+        for (std::size_t p = 0; p < plane; ++p)
+            dst[3 * p] = normalized(l.channel[c][p * l.pixelStep], scaled);
     }
     return out;
 }
 
 void normalizeSharpenOutputToRgb8(const Tensor& output, Image& tile) {
-    const OutputLayout l = inspect(output);
+    const OutputChannels l = outputChannels(output);
+    const bool scaled = outputIsScaled(l);
     if (tile.width != l.width || tile.height != l.height) tile = Image(l.width, l.height);
+    const std::size_t plane = static_cast<std::size_t>(l.width) * static_cast<std::size_t>(l.height);
     for (int c = 0; c < 3; ++c) {
-        const float* in = output.data.data() + l.channelOffset[c];
         std::uint8_t* dst = tile.rgb.data() + c;
-        for (std::size_t p = 0; p < l.plane; ++p)
-            dst[3 * p] = unitToByte(normalized(in[p * l.pixelStep], l.scaled));
+        for (std::size_t p = 0; p < plane; ++p)
+            dst[3 * p] = unitToByte(normalized(l.channel[c][p * l.pixelStep], scaled));
     }
 }
 

@@ -21,6 +21,28 @@ std::string formatShape(const std::vector<std::int64_t>& shape);
 // an empty image.
 FloatImage _normalize_sharpen_output(const Tensor& output);
 
+// Where the three kept channels of a model output lie in its flat buffer, by the rules above:
+// sample (x, y) of channel c is channel[c][(y * width + x) * pixelStep]. A one-channel output
+// gives the same pointer three times. Throws like _normalize_sharpen_output.
+struct OutputChannels {
+    int width = 0;
+    int height = 0;
+    std::size_t pixelStep = 1;  // 1 for a channel-first output: each channel is one plane
+    const float* channel[3] = {nullptr, nullptr, nullptr};
+};
+OutputChannels outputChannels(const Tensor& output);
+
+// Whether the output counts as 0..255: its largest kept sample (NaN ignored) exceeds 1.5.
+bool outputIsScaled(const OutputChannels& channels);
+
+// Whether any of `count` samples exceeds 1.5.
+bool anyAboveScaleLimit(const float* samples, std::size_t count);
+
+// The 8-bit level unitToByte gives each normalised sample (divided by 255 first when `scaled`),
+// for `count` contiguous samples, in a form the compiler vectorises. Returns whether any raw
+// sample exceeds 1.5, so a caller can convert and look for the scale in one reading.
+bool normalizeToLevels(const float* samples, std::size_t count, bool scaled, std::int32_t* levels);
+
 // The same, then every sample through unitToByte, written straight into `tile` (resized when
 // its size differs), so that the pass needs no float copy of an enlarged tile.
 void normalizeSharpenOutputToRgb8(const Tensor& output, Image& tile);

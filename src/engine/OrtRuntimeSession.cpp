@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/EngineError.h"
 #include "engine/OrtRuntimeRunOptions.h"
@@ -97,18 +99,58 @@ bool toFloat(const Ort::Value& value, ONNXTensorElementDataType type, std::vecto
     }
 }
 
+const char* const kFirstOutputNotNumbers = "The AI model's first output is not a tensor of numbers.";
+
+// Converts a tensor of numbers into `out`, reusing its storage; false for anything else.
+bool toTensor(const Ort::Value& value, Tensor& out) {
+    if (!value.IsTensor()) return false;
+    const auto info = value.GetTensorTypeAndShapeInfo();
+    out.shape = info.GetShape();
+    out.data.resize(info.GetElementCount());
+    return toFloat(value, info.GetElementType(), out.data);
+}
+
 // Output 0 must be usable as an image; later outputs that are not tensors of numbers come
 // back empty, since nothing reads them.
 Tensor toTensor(const Ort::Value& value, std::size_t index) {
     Tensor tensor;
-    if (value.IsTensor()) {
-        const auto info = value.GetTensorTypeAndShapeInfo();
-        tensor.shape = info.GetShape();
-        tensor.data.resize(info.GetElementCount());
-        if (toFloat(value, info.GetElementType(), tensor.data)) return tensor;
-    }
-    if (index == 0) throw EngineError("The AI model's first output is not a tensor of numbers.");
+    if (toTensor(value, tensor)) return tensor;
+    if (index == 0) throw EngineError(kFirstOutputNotNumbers);
     return Tensor{};
+}
+
+bool isFloatTensor(const Ort::Value& value) {
+    return value.IsTensor() &&
+           value.GetTensorTypeAndShapeInfo().GetElementType() == ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT;
+}
+
+Ort::RunOptions& nativeOptions(RunOptions& options) {
+    auto* native = dynamic_cast<OrtRuntimeRunOptions*>(&options);
+    if (!native) throw EngineError("The run options were not made by ONNX Runtime.");
+    return native->native();
+}
+
+std::size_t elementCount(const std::vector<std::int64_t>& shape) {
+    std::size_t count = 1;
+    for (const auto length : shape) {
+        if (length < 0) throw EngineError("Input tensor with a negative axis length.");
+        count *= static_cast<std::size_t>(length);
+    }
+    return count;
+}
+
+void checkInput(const Tensor& input) {
+    const std::size_t count = elementCount(input.shape);
+    if (count != input.data.size()) {
+        throw EngineError("Input tensor holds " + std::to_string(input.data.size()) +
+                          " values, its shape asks for " + std::to_string(count) + ".");
+    }
+}
+
+// A runtime value over the tensor's own buffer, without a copy.
+Ort::Value wrap(const Ort::MemoryInfo& memory, float* data, const Tensor& tensor) {
+    return Ort::Value::CreateTensor<float>(memory, data, tensor.data.size(), tensor.shape.data(),
+                                           tensor.shape.size());
 }
 
 }  // namespace
@@ -120,6 +162,10 @@ OrtRuntimeSession::OrtRuntimeSession(std::shared_ptr<OrtRuntimeState> state,
         Ort::SessionOptions options;
         options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_ALL);
         options.SetExecutionMode(ExecutionMode::ORT_SEQUENTIAL);
+        // The planned block of a memory pattern comes on top of what the first run allocated,
+        // and a 24-megapixel pass has no room for that (about 40 MB); the arena reuses the
+        // blocks of one run for the next at no measurable cost.
+        options.DisableMemPattern();
         if (settings.intraOpThreads > 0) options.SetIntraOpNumThreads(settings.intraOpThreads);
         for (const auto& provider : settings.providers) appendProvider(options, provider);
 
@@ -131,6 +177,24 @@ OrtRuntimeSession::OrtRuntimeSession(std::shared_ptr<OrtRuntimeState> state,
         for (std::size_t i = 0; i < _session.GetOutputCount(); ++i) {
             _outputNames.emplace_back(_session.GetOutputNameAllocated(i, allocator).get());
         }
+        for (const auto& name : _outputNames) _outputNamePointers.push_back(name.c_str());
+    } catch (const Ort::Exception& e) {
+        throw EngineError(e.what());
+    }
+}
+
+std::vector<Ort::Value> OrtRuntimeSession::runAll(RunOptions& options, const std::string& inputName,
+                                                  const Tensor& input, std::vector<Ort::Value> outputs) {
+    Ort::RunOptions& native = nativeOptions(options);
+    checkInput(input);
+    try {
+        // The runtime only reads the input buffer.
+        Ort::Value tensor = wrap(_memory, const_cast<float*>(input.data.data()), input);
+        const char* inputNames[] = {inputName.c_str()};
+        outputs.resize(_outputNamePointers.size());
+        _session.Run(native, inputNames, &tensor, 1, _outputNamePointers.data(), outputs.data(),
+                     outputs.size());
+        return outputs;
     } catch (const Ort::Exception& e) {
         throw EngineError(e.what());
     }
@@ -138,36 +202,36 @@ OrtRuntimeSession::OrtRuntimeSession(std::shared_ptr<OrtRuntimeState> state,
 
 std::vector<Tensor> OrtRuntimeSession::run(const std::string& inputName, const Tensor& input,
                                            RunOptions& options) {
-    auto* native = dynamic_cast<OrtRuntimeRunOptions*>(&options);
-    if (!native) throw EngineError("The run options were not made by ONNX Runtime.");
-    std::size_t count = 1;
-    for (const auto length : input.shape) {
-        if (length < 0) throw EngineError("Input tensor with a negative axis length.");
-        count *= static_cast<std::size_t>(length);
-    }
-    if (count != input.data.size()) {
-        throw EngineError("Input tensor holds " + std::to_string(input.data.size()) +
-                          " values, its shape asks for " + std::to_string(count) + ".");
-    }
-    try {
-        const auto memory = Ort::MemoryInfo::CreateCpu(OrtArenaAllocator, OrtMemTypeDefault);
-        // The runtime only reads the input buffer.
-        Ort::Value tensor =
-            Ort::Value::CreateTensor<float>(memory, const_cast<float*>(input.data.data()), input.data.size(),
-                                            input.shape.data(), input.shape.size());
-        const char* inputNames[] = {inputName.c_str()};
-        std::vector<const char*> outputNames;
-        for (const auto& name : _outputNames) outputNames.push_back(name.c_str());
+    auto outputs = runAll(options, inputName, input, {});
+    std::vector<Tensor> result;
+    result.reserve(outputs.size());
+    for (std::size_t i = 0; i < outputs.size(); ++i) result.push_back(toTensor(outputs[i], i));
+    return result;
+}
 
-        auto outputs =
-            _session.Run(native->native(), inputNames, &tensor, 1, outputNames.data(), outputNames.size());
-        std::vector<Tensor> result;
-        result.reserve(outputs.size());
-        for (std::size_t i = 0; i < outputs.size(); ++i) result.push_back(toTensor(outputs[i], i));
-        return result;
-    } catch (const Ort::Exception& e) {
-        throw EngineError(e.what());
+void OrtRuntimeSession::runInto(const std::string& inputName, const Tensor& input, Tensor& output,
+                                RunOptions& options) {
+    if (_outputZeroShape && _outputZeroShape->first == input.shape && !_outputNamePointers.empty()) {
+        // Output 0 had this shape for this input shape before: the model writes straight into
+        // `output`, and every other output is left to the runtime.
+        output.shape = _outputZeroShape->second;
+        output.data.resize(elementCount(output.shape));
+        try {
+            std::vector<Ort::Value> bound;
+            bound.push_back(wrap(_memory, output.data.data(), output));
+            runAll(options, inputName, input, std::move(bound));
+            return;
+        } catch (const std::exception&) {
+            // An output whose shape follows the data no longer fits; the run below tells that
+            // apart from a real failure. A cancel needs no second run.
+            _outputZeroShape.reset();
+            if (options.terminateRequested()) throw;
+        }
     }
+    auto outputs = runAll(options, inputName, input, {});
+    if (outputs.empty()) throw EngineError("The AI ONNX file returned no output.");
+    if (!toTensor(outputs[0], output)) throw EngineError(kFirstOutputNotNumbers);
+    if (isFloatTensor(outputs[0])) _outputZeroShape.emplace(input.shape, output.shape);
 }
 
 }  // namespace sharpener

@@ -1,9 +1,12 @@
 #pragma once
 #include <onnxruntime_cxx_api.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/InferenceSession.h"
@@ -21,12 +24,25 @@ public:
     std::vector<std::string> inputNames() const override { return _inputNames; }
     // Every output, converted to float32; `options` must come from the same runtime.
     std::vector<Tensor> run(const std::string& inputName, const Tensor& input, RunOptions& options) override;
+    // Output 0 as float32. Once a float output 0 is known for an input shape, later runs with
+    // that shape let the model write into `output`'s storage, with no copy.
+    void runInto(const std::string& inputName, const Tensor& input, Tensor& output,
+                 RunOptions& options) override;
 
 private:
+    // One run with every output requested; entries of `outputs` that hold a value receive
+    // that output in place, the others are filled by the runtime.
+    std::vector<Ort::Value> runAll(RunOptions& options, const std::string& inputName, const Tensor& input,
+                                   std::vector<Ort::Value> outputs);
+
     std::shared_ptr<OrtRuntimeState> _state;
     Ort::Session _session{nullptr};
+    Ort::MemoryInfo _memory = Ort::MemoryInfo::CreateCpu(OrtArenaAllocator, OrtMemTypeDefault);
     std::vector<std::string> _inputNames;
     std::vector<std::string> _outputNames;
+    std::vector<const char*> _outputNamePointers;
+    // The last input shape whose output 0 was float32, with that output's shape.
+    std::optional<std::pair<std::vector<std::int64_t>, std::vector<std::int64_t>>> _outputZeroShape;
 };
 
 }  // namespace sharpener

@@ -48,17 +48,27 @@ void KrvSafeSession::_switch_to_cpu() {
     _on_cpu = true;
 }
 
-std::vector<Tensor> KrvSafeSession::run(const std::string& inputName, const Tensor& input,
-                                        RunOptions& options) {
+template <typename Run>
+auto KrvSafeSession::withCpuFallback(RunOptions& options, Run&& run) -> decltype(run()) {
     try {
-        return _session->run(inputName, input, options);
+        return run();
     } catch (...) {
         // A run ended by the terminate flag is the user's cancel, not a fault of the provider:
         // switching would leave a graphics card unused for the rest of the process.
         if (_on_cpu || options.terminateRequested()) throw;
     }
     _switch_to_cpu();
-    return _session->run(inputName, input, options);
+    return run();
+}
+
+std::vector<Tensor> KrvSafeSession::run(const std::string& inputName, const Tensor& input,
+                                        RunOptions& options) {
+    return withCpuFallback(options, [&] { return _session->run(inputName, input, options); });
+}
+
+void KrvSafeSession::runInto(const std::string& inputName, const Tensor& input, Tensor& output,
+                             RunOptions& options) {
+    withCpuFallback(options, [&] { _session->runInto(inputName, input, output, options); });
 }
 
 std::vector<std::string> KrvSafeSession::inputNames() const { return _session->inputNames(); }

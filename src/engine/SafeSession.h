@@ -24,6 +24,9 @@ public:
     // Runs the inner session; a failure off the CPU switches to the CPU and runs once more,
     // unless the run was ended by the terminate flag of `options` (a cancel), which propagates.
     std::vector<Tensor> run(const std::string& inputName, const Tensor& input, RunOptions& options) override;
+    // The same fallback around the inner session's runInto.
+    void runInto(const std::string& inputName, const Tensor& input, Tensor& output,
+                 RunOptions& options) override;
     std::vector<std::string> inputNames() const override;
 
     bool onCpu() const { return _on_cpu; }
@@ -31,6 +34,11 @@ public:
     const std::filesystem::path& modelPath() const { return _model; }
 
 private:
+    // Calls `run` (which must reach the current inner session anew on each call), and once more
+    // after a switch to the CPU when it fails off the CPU and was not cancelled.
+    template <typename Run>
+    auto withCpuFallback(RunOptions& options, Run&& run) -> decltype(run());
+
     std::shared_ptr<OrtEntryPoint> _ort;
     std::filesystem::path _model;
     SessionSettings _settings;

@@ -24,7 +24,7 @@ double unsharpRadius(int width, int height) {
 }
 
 ImagePtr mixStrength(const ImagePtr& base, const ImagePtr& sharpened, double amount, double extra) {
-    if (!base || !sharpened) throw std::invalid_argument("Nothing to blend.");
+    if (!sharpened || (!base && amount < 0.999)) throw std::invalid_argument("Nothing to blend.");
     ImagePtr mixed;
     if (amount >= 0.999)
         mixed = sharpened;

@@ -24,8 +24,9 @@ double unsharpRadius(int width, int height);
 // The blend worker's image: base and AI result mixed with weight `amount` (the AI result itself
 // at >= 0.999, the base itself at <= 0.001), then, when extra > 0.001, an unsharp mask with the
 // radius of the mixed image's size, unsharpPercent(extra) and UNSHARP_THRESHOLD. Returns one
-// of the inputs unchanged when nothing needs computing. Throws on a size mismatch, a null image
-// or memory exhaustion.
+// of the inputs unchanged when nothing needs computing. `base` is not read at amount >= 0.999 and
+// may then be null, so a caller can free the photo first. Throws on a size mismatch, a null
+// image that is needed, or memory exhaustion.
 ImagePtr mixStrength(const ImagePtr& base, const ImagePtr& sharpened, double amount, double extra);
 
 }  // namespace sharpener

@@ -104,6 +104,8 @@ TEST(Strength, EndpointsReuseTheStoredImages) {
     EXPECT_EQ(mixStrength(base, ai, 0.0, 0.0), base);
     EXPECT_EQ(mixStrength(base, ai, 0.9995, 0.0005), ai);
     EXPECT_NE(mixStrength(base, ai, 1.0, 0.2), ai);
+    // Without a blend the base is not needed: a caller may have freed it.
+    EXPECT_EQ(mixStrength(nullptr, ai, 1.0, 0.2)->rgb, mixStrength(base, ai, 1.0, 0.2)->rgb);
 }
 
 TEST(Strength, FailuresAreExceptions) {

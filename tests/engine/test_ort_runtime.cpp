@@ -65,6 +65,25 @@ TEST_F(OrtRuntimeTest, X4ModelRepeatsEachPixel) {
                 ASSERT_EQ(out[0].data[(c * 20 + y) * 28 + x], in.data[(c * 5 + y / 4) * 7 + x / 4]);
 }
 
+TEST_F(OrtRuntimeTest, RunIntoLetsTheModelWriteIntoTheCallersBuffer) {
+    auto session = open("x4_nearest", {1, {"CPUExecutionProvider"}});
+    Tensor out;
+    for (const auto& [h, w] : std::vector<std::pair<int, int>>{{5, 7}, {5, 7}, {5, 7}, {6, 4}, {5, 7}}) {
+        SCOPED_TRACE(testing::Message() << h << "x" << w);
+        const Tensor in = ramp(h, w);
+        const float* before = out.data.data();
+        const bool sameShape = out.shape == std::vector<std::int64_t>{1, 3, 4 * h, 4 * w};
+        session->runInto("input", in, out, *options);
+        const auto expected = session->run("input", in, *options)[0];
+        EXPECT_EQ(out.shape, expected.shape);
+        EXPECT_EQ(out.data, expected.data);
+        // Once the output's shape is known, the model writes into the same storage again.
+        if (sameShape) EXPECT_EQ(out.data.data(), before);
+    }
+    // Failures stay the runtime's errors, on the bound path as well.
+    EXPECT_THROW(session->runInto("no_such_input", ramp(5, 7), out, *options), EngineError);
+}
+
 struct ShapeCase {
     const char* model;
     std::vector<std::int64_t> shape;

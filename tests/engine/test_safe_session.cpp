@@ -95,47 +95,56 @@ class SafeSessionFallback : public ::testing::TestWithParam<FallbackCase> {};
 
 TEST_P(SafeSessionFallback, FollowsTheOneTimeSwitchToTheCpu) {
     const FallbackCase& c = GetParam();
-    auto ort = std::make_shared<ScriptedOrt>();
-    ort->failCreate = c.failCreate;
-    ort->failRun = c.failRun;
-    const SessionSettings settings{3, c.providers};
+    // The pass feeds tiles through runInto, which must fall back exactly as run does.
+    for (const bool viaRunInto : {false, true}) {
+        SCOPED_TRACE(viaRunInto ? "runInto" : "run");
+        auto ort = std::make_shared<ScriptedOrt>();
+        ort->failCreate = c.failCreate;
+        ort->failRun = c.failRun;
+        const SessionSettings settings{3, c.providers};
 
-    std::unique_ptr<KrvSafeSession> session;
-    if (!c.createError.empty()) {
-        try {
-            _krv_make_session(ort, "model.onnx", settings);
-            FAIL() << "creation should fail";
-        } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), c.createError);
+        if (!c.createError.empty()) {
+            try {
+                _krv_make_session(ort, "model.onnx", settings);
+                FAIL() << "creation should fail";
+            } catch (const std::runtime_error& e) {
+                EXPECT_EQ(std::string(e.what()), c.createError);
+            }
+            EXPECT_EQ(ort->created, c.createdAfterConstruction);
+            continue;
         }
+        const auto session = _krv_make_session(ort, "model.onnx", settings);
         EXPECT_EQ(ort->created, c.createdAfterConstruction);
-        return;
-    }
-    session = _krv_make_session(ort, "model.onnx", settings);
-    EXPECT_EQ(ort->created, c.createdAfterConstruction);
-    EXPECT_EQ(session->onCpu(), c.onCpuAfterConstruction);
+        EXPECT_EQ(session->onCpu(), c.onCpuAfterConstruction);
 
-    ScriptedRunOptions options;
-    if (c.cancelled) options.setTerminate();
-    if (c.runError.empty()) {
-        EXPECT_EQ(session->run("x", kInput, options)[0].data, kInput.data);
-    } else {
-        try {
-            session->run("x", kInput, options);
-            FAIL() << "run should fail";
-        } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), c.runError);
+        ScriptedRunOptions options;
+        if (c.cancelled) options.setTerminate();
+        const auto firstOutput = [&] {
+            if (!viaRunInto) return session->run("x", kInput, options)[0].data;
+            Tensor out;
+            session->runInto("x", kInput, out, options);
+            return out.data;
+        };
+        if (c.runError.empty()) {
+            EXPECT_EQ(firstOutput(), kInput.data);
+        } else {
+            try {
+                firstOutput();
+                FAIL() << "run should fail";
+            } catch (const std::runtime_error& e) {
+                EXPECT_EQ(std::string(e.what()), c.runError);
+            }
         }
+        EXPECT_EQ(ort->runs, c.runsSeen);
+        EXPECT_EQ(ort->created, c.createdAfterRun);
+        EXPECT_EQ(session->onCpu(), c.onCpuAfterRun);
+        // Once on the CPU the settings say so, and nothing else of them changed.
+        const bool switched = ort->created.size() > 1;
+        const std::vector<std::string> cpuOnly{CPU};
+        EXPECT_EQ(session->settings().providers, switched ? cpuOnly : c.providers);
+        EXPECT_EQ(session->settings().intraOpThreads, 3);
+        for (const auto& model : ort->modelsSeen) EXPECT_EQ(model, "model.onnx");
     }
-    EXPECT_EQ(ort->runs, c.runsSeen);
-    EXPECT_EQ(ort->created, c.createdAfterRun);
-    EXPECT_EQ(session->onCpu(), c.onCpuAfterRun);
-    // Once on the CPU the settings say so, and nothing else of them changed.
-    const bool switched = ort->created.size() > 1;
-    const std::vector<std::string> cpuOnly{CPU};
-    EXPECT_EQ(session->settings().providers, switched ? cpuOnly : c.providers);
-    EXPECT_EQ(session->settings().intraOpThreads, 3);
-    for (const auto& model : ort->modelsSeen) EXPECT_EQ(model, "model.onnx");
 }
 
 INSTANTIATE_TEST_SUITE_P(
