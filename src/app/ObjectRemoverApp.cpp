@@ -50,7 +50,7 @@ ObjectRemoverApp::ObjectRemoverApp(const CommandLineOptions& options) : QWidget(
     input_path = options.input_path;
     output_path = options.output_path;
     _native_main_hwnd = 0;
-    _set_sharpen_runtime(onnxRuntime());
+    _set_sharpen_runtime(onnxRuntime(), onnxRuntimeLoadError());
     _applying_full_work_area = false;
     hide();
 

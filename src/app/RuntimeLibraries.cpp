@@ -8,10 +8,19 @@ std::shared_ptr<OrtRuntime>& slot() {
     static std::shared_ptr<OrtRuntime> runtime;
     return runtime;
 }
+std::string& loadError() {
+    static std::string error;
+    return error;
+}
 }  // namespace
 
 std::shared_ptr<OrtRuntime> onnxRuntime() { return slot(); }
 
-void _load_optional_runtime() { slot() = OrtRuntime::loadBesideExecutable(); }
+const std::string& onnxRuntimeLoadError() { return loadError(); }
+
+void _load_optional_runtime() {
+    loadError().clear();
+    slot() = OrtRuntime::loadBesideExecutable(&loadError());
+}
 
 }  // namespace sharpener

@@ -4,6 +4,8 @@
 #include <array>
 #include <set>
 
+#include "storage/PathCompare.h"
+#include "storage/PathText.h"
 #include "storage/Text.h"
 
 namespace fs = std::filesystem;
@@ -14,9 +16,9 @@ namespace {
 
 bool isPhotoName(const fs::path& file) {
     static constexpr std::array<const char*, 5> kExtensions = {".png", ".jpg", ".jpeg", ".webp", ".bmp"};
-    const std::string name = file.filename().string();
+    const std::string name = utf8FromPath(file.filename());
     if (name.empty() || name.front() == '.') return false;
-    const std::string ext = toLowerAscii(file.extension().string());
+    const std::string ext = toLowerAscii(utf8FromPath(file.extension()));
     return std::find(kExtensions.begin(), kExtensions.end(), ext) != kExtensions.end();
 }
 
@@ -34,11 +36,11 @@ const char* extensionOf(ImageFormat format) {
 
 // Files that exist are compared by identity (links, "./a" and "a"); others by their
 // absolute, normalised name.
-std::string identity(const fs::path& file) {
+fs::path::string_type identity(const fs::path& file) {
     std::error_code ec;
     const fs::path canonical = fs::canonical(file, ec);
-    if (!ec) return canonical.string();
-    return fs::weakly_canonical(fs::absolute(file, ec), ec).lexically_normal().string();
+    if (!ec) return comparablePath(canonical);
+    return comparablePath(fs::weakly_canonical(fs::absolute(file, ec), ec));
 }
 
 std::vector<BatchItem> collect(const CliOptions& options) {
@@ -77,9 +79,9 @@ std::vector<fs::path> photosInFolder(const fs::path& folder) {
 std::vector<BatchItem> planBatch(const CliOptions& options) {
     std::vector<BatchItem> items = collect(options);
     const ImageFormat format = options.format.value_or(ImageFormat::Png);
-    std::set<std::string> sources;
+    std::set<fs::path::string_type> sources;
     for (const BatchItem& item : items) sources.insert(identity(item.source));
-    std::set<std::string> targets;
+    std::set<fs::path::string_type> targets;
     for (BatchItem& item : items) {
         if (!item.error.empty()) continue;
         if (options.output) {
@@ -90,11 +92,11 @@ std::vector<BatchItem> planBatch(const CliOptions& options) {
             item.target = *options.outputDir / item.source.filename().replace_extension(extensionOf(format));
             item.format = format;
         }
-        const std::string target = identity(item.target);
+        const fs::path::string_type target = identity(item.target);
         if (sources.count(target) != 0) {
-            item.error = "the result would overwrite a source photo (" + item.target.string() + ")";
+            item.error = "the result would overwrite a source photo (" + utf8FromPath(item.target) + ")";
         } else if (!targets.insert(target).second) {
-            item.error = "another photo of this run is already written to " + item.target.string();
+            item.error = "another photo of this run is already written to " + utf8FromPath(item.target);
         }
     }
     return items;

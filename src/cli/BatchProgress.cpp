@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "storage/PathText.h"
+
 namespace sharpener {
 
 namespace {
@@ -16,7 +18,7 @@ BatchProgress::BatchProgress(std::ostream& out, bool terminal, std::size_t photo
 void BatchProgress::photoStarted(std::size_t index, const BatchItem& item) {
     _index = index;
     _photoFraction = 0;
-    _name = item.source.filename().string();
+    _name = utf8FromPath(item.source.filename());
     if (_terminal) drawBar();
 }
 
@@ -29,9 +31,9 @@ void BatchProgress::photoFinished(std::size_t index, const BatchItem& item, cons
     clearBar();
     const std::string position = std::to_string(index + 1) + "/" + std::to_string(_count) + " ";
     if (error.empty()) {
-        _out << position << item.source.string() << " -> " << item.target.string() << "\n";
+        _out << position << utf8FromPath(item.source) << " -> " << utf8FromPath(item.target) << "\n";
     } else {
-        _out << position << item.source.string() << " FAILED: " << error << "\n";
+        _out << position << utf8FromPath(item.source) << " FAILED: " << error << "\n";
     }
     _index = index + 1;
     _photoFraction = 0;

@@ -7,6 +7,7 @@
 #include "engine/SharpenCancelled.h"
 #include "engine/SharpenPass.h"
 #include "engine/Strength.h"
+#include "storage/PathText.h"
 
 namespace sharpener {
 
@@ -30,8 +31,8 @@ void sharpenOne(const BatchItem& item, double strength, InferenceSession& sessio
     }  // the photo and the pass's result go before encoding, which needs memory of its own
     saveImageFile(*result, item.target, item.format, decoded.info, item.devices);
     if (flattensTransparency(decoded.info, item.format)) {
-        progress.note("JPEG has no transparency: transparent areas of " + item.source.filename().string() +
-                      " were filled with white.");
+        progress.note("JPEG has no transparency: transparent areas of " +
+                      utf8FromPath(item.source.filename()) + " were filled with white.");
     }
 }
 
@@ -82,7 +83,7 @@ std::string summaryText(const BatchSummary& summary) {
     if (summary.cancelled) text += ", " + std::to_string(summary.notStarted) + " not done (cancelled)";
     text += "\n";
     for (const BatchFailure& failure : summary.failures) {
-        text += "  " + failure.source.string() + ": " + failure.reason + "\n";
+        text += "  " + utf8FromPath(failure.source) + ": " + failure.reason + "\n";
     }
     return text;
 }

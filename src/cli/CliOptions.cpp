@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "storage/PathText.h"
 #include "storage/Text.h"
 
 namespace sharpener {
@@ -64,7 +65,7 @@ CliOptions parseCliOptions(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         if (onlyInputs || arg.rfind("-", 0) != 0 || arg == "-") {
             if (arg.empty()) throw std::invalid_argument("An input is an empty name.");
-            options.inputs.emplace_back(arg);
+            options.inputs.push_back(pathFromUtf8(arg));
             continue;
         }
         if (arg == "--") {
@@ -89,15 +90,15 @@ CliOptions parseCliOptions(const std::vector<std::string>& args) {
         }
         if (value.empty()) throw std::invalid_argument(name + " needs a value.");
         if (name == "--input")
-            options.inputs.emplace_back(value);
+            options.inputs.push_back(pathFromUtf8(value));
         else if (name == "--output")
-            options.output = value;
+            options.output = pathFromUtf8(value);
         else if (name == "--output-dir")
-            options.outputDir = value;
+            options.outputDir = pathFromUtf8(value);
         else if (name == "--format")
             options.format = parseFormat(value);
         else if (name == "--model")
-            options.model = std::filesystem::path(value);
+            options.model = pathFromUtf8(value);
         else
             options.strength = parseStrength(value);
     }

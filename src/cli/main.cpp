@@ -1,7 +1,4 @@
 // sharpener-cli: the sharpening pass on one photo or a batch, without a window.
-#include <signal.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <filesystem>
 #include <iostream>
@@ -13,12 +10,14 @@
 #include "cli/BatchProgress.h"
 #include "cli/BatchRun.h"
 #include "cli/CliOptions.h"
+#include "cli/Console.h"
 #include "engine/EngineError.h"
 #include "engine/ModelPath.h"
 #include "engine/OrtRuntime.h"
 #include "engine/SafeSession.h"
 #include "engine/SessionProvider.h"
 #include "storage/Locations.h"
+#include "storage/PathText.h"
 
 namespace fs = std::filesystem;
 using namespace sharpener;
@@ -29,26 +28,17 @@ namespace {
 std::atomic<bool> g_cancel{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-extern "C" void requestCancel(int) { g_cancel.store(true); }
-
-// Ctrl+C and a polite kill stop the run between tiles instead of killing it mid-write.
-void installCancelHandlers() {
-    struct sigaction action {};
-    action.sa_handler = requestCancel;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
+void requestCancel() { g_cancel.store(true); }
 
 fs::path chooseModel(const CliOptions& options) {
     if (options.model) {
         if (!fs::is_regular_file(*options.model))
-            throw EngineError("AI model not found: " + options.model->string());
+            throw EngineError("AI model not found: " + utf8FromPath(*options.model));
         return *options.model;
     }
     const fs::path canonical = _model_path();
     const fs::path model = _resolve_sharpen_model_path(_model_directory(), canonical);
-    if (!fs::is_regular_file(model)) throw EngineError("AI model not found: " + canonical.string());
+    if (!fs::is_regular_file(model)) throw EngineError("AI model not found: " + utf8FromPath(canonical));
     return model;
 }
 
@@ -64,11 +54,11 @@ int run(const CliOptions& options) {
     const unsigned cores = std::thread::hardware_concurrency();
     SessionSettings settings = sharpenSessionSettings(ort->availableProviders(), cores);
     if (cores > 0) settings.intraOpThreads = static_cast<int>(cores);
-    std::cerr << "Loading model " << model.string() << "\n";
+    std::cerr << "Loading model " << utf8FromPath(model) << "\n";
     const auto session = _krv_make_session(ort, model, settings);
     const auto runOptions = ort->createRunOptions();
 
-    BatchProgress progress(std::cerr, ::isatty(STDERR_FILENO) == 1, items.size());
+    BatchProgress progress(std::cerr, stderrIsTerminal(), items.size());
     const BatchSummary summary = runBatch(items, options.strength, *session, *runOptions, g_cancel, progress);
     std::cerr << summaryText(summary);
     return exitStatus(summary);
@@ -77,9 +67,10 @@ int run(const CliOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    useUtf8Console();
     CliOptions options;
     try {
-        options = parseCliOptions(std::vector<std::string>(argv + 1, argv + argc));
+        options = parseCliOptions(commandLineArguments(argc, argv));
     } catch (const std::exception& e) {
         std::cerr << "sharpener-cli: " << e.what() << "\n" << kCliUsage;
         return 2;
@@ -88,7 +79,8 @@ int main(int argc, char** argv) {
         std::cout << kCliUsage;
         return 0;
     }
-    installCancelHandlers();
+    // Ctrl+C and a polite kill stop the run between tiles instead of killing it mid-write.
+    installCancelHandler(requestCancel);
     try {
         return run(options);
     } catch (const std::bad_alloc&) {

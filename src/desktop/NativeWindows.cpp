@@ -1,19 +1,12 @@
 #include "desktop/NativeWindows.h"
 
-#include "desktop/NoOpNativeWindows.h"
-#ifdef _WIN32
-#include "desktop/Win32NativeWindows.h"
-#endif
+#include "desktop/SystemNativeWindows.h"
 
 namespace sharpener {
 
 namespace {
 std::shared_ptr<NativeWindows>& slot() {
-#ifdef _WIN32
-    static std::shared_ptr<NativeWindows> instance = std::make_shared<Win32NativeWindows>();
-#else
-    static std::shared_ptr<NativeWindows> instance = std::make_shared<NoOpNativeWindows>();
-#endif
+    static std::shared_ptr<NativeWindows> instance = systemNativeWindows();
     return instance;
 }
 }  // namespace

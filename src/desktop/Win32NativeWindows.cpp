@@ -8,7 +8,6 @@
 #endif
 #include <windows.h>
 
-#include <QWidget>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -56,12 +55,6 @@ Function entryPoint(const wchar_t* library, const char* name) {
 }
 
 }  // namespace
-
-NativeHandle Win32NativeWindows::frameHandle(QWidget* window) {
-    if (window == nullptr) return 0;
-    // A Qt top-level's id is the window that carries title bar and border.
-    return static_cast<NativeHandle>(window->window()->winId());
-}
 
 bool Win32NativeWindows::isWindow(NativeHandle window) { return IsWindow(toWindow(window)) != FALSE; }
 

@@ -8,7 +8,6 @@ namespace sharpener {
 class Win32NativeWindows : public NativeWindows {
 public:
     bool isWindowsSystem() const override { return true; }
-    NativeHandle frameHandle(QWidget* window) override;
     bool isWindow(NativeHandle window) override;
     bool isZoomed(NativeHandle window) override;
     bool isIconic(NativeHandle window) override;
@@ -28,6 +27,8 @@ public:
                            unsigned flags) override;
     std::intptr_t sendMessage(NativeHandle window, unsigned message, std::uintptr_t wparam,
                               std::intptr_t lparam) override;
+    // The one call that needs Qt, in Win32FrameHandle.cpp: the rest builds without the toolkit.
+    NativeHandle frameHandle(QWidget* window) override;
 };
 
 }  // namespace sharpener

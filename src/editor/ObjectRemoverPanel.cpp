@@ -54,7 +54,7 @@ void ObjectRemoverPanel::_init_object_remover_state() {
     _blend_pending = false;
     _blend_job.reset();
     // A new provider holds no session yet; the first job creates it.
-    _set_sharpen_runtime(job_.runtime);
+    _set_sharpen_runtime(job_.runtime, job_.runtime_error);
     _cancel_requested = false;
     _run_options.reset();
     _processing = false;

@@ -202,9 +202,10 @@ public:
     void _warn_original_protected();
 
     // --- Sharpening job ------------------------------------------------------------------------
-    // The runtime loaded at start-up, or null when it failed to load; the application hands it
-    // over before the start-up stages.
-    void _set_sharpen_runtime(std::shared_ptr<OrtEntryPoint> runtime);
+    // The runtime loaded at start-up, or null when it failed to load (with the reason, shown
+    // below the missing-runtime message); the application hands it over before the start-up
+    // stages.
+    void _set_sharpen_runtime(std::shared_ptr<OrtEntryPoint> runtime, std::string load_error = {});
     // Where the model is looked up; the start-up location unless a test says otherwise.
     virtual std::filesystem::path _model_folder() const;
     std::filesystem::path _krv_ai_path() const;
@@ -259,6 +260,8 @@ private:
     // The sharpening job's resources and the UI queue's pump.
     struct JobState {
         std::shared_ptr<OrtEntryPoint> runtime;
+        // Why the runtime did not load; empty when it did.
+        std::string runtime_error;
         // Holds the one sharpening session once the first job created it.
         std::unique_ptr<SessionProvider> sessions;
         // Starts work on a thread that does not keep the process alive; tests replace it.

@@ -1,8 +1,6 @@
 // Saving the result: the save dialog or the host's output path, the protected source photo and
 // the format chosen by the extension.
 #include <QLabel>
-#include <algorithm>
-#include <cwctype>
 #include <exception>
 #include <system_error>
 
@@ -11,6 +9,7 @@
 #include "i18n/Placeholders.h"
 #include "i18n_qt/TranslatedWidgetText.h"
 #include "storage/Locations.h"
+#include "storage/PathCompare.h"
 #include "storage/PathText.h"
 #include "storage/Text.h"
 #include "ui/Toolkit.h"
@@ -18,16 +17,6 @@
 namespace sharpener {
 
 namespace {
-
-// Absolute and normalised by the platform's path rules, for comparing paths as text.
-std::filesystem::path::string_type comparablePath(const std::filesystem::path& path) {
-    std::filesystem::path::string_type text = std::filesystem::absolute(path).lexically_normal().native();
-#ifdef _WIN32
-    std::replace(text.begin(), text.end(), L'/', L'\\');
-    std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return std::towlower(c); });
-#endif
-    return text;
-}
 
 bool namesFolder(const std::filesystem::path& path) {
     const std::filesystem::path name = path.filename();

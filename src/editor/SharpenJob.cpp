@@ -39,8 +39,10 @@ bool isCancellation(const std::exception_ptr& error) {
 
 }  // namespace
 
-void ObjectRemoverPanel::_set_sharpen_runtime(std::shared_ptr<OrtEntryPoint> runtime) {
+void ObjectRemoverPanel::_set_sharpen_runtime(std::shared_ptr<OrtEntryPoint> runtime,
+                                              std::string load_error) {
     job_.runtime = std::move(runtime);
+    job_.runtime_error = std::move(load_error);
     job_.sessions.reset();
     if (job_.runtime) {
         job_.sessions = std::make_unique<SessionProvider>(
@@ -67,7 +69,9 @@ double ObjectRemoverPanel::_effective_factor(int, int) const { return _size_fact
 void ObjectRemoverPanel::_start_sharpen() {
     if (_processing || _closing || !original_image) return;
     if (!job_.runtime) {
-        toolkit().showError(_root_window(), _tr("ai_runtime_missing"), _tr("ai_runtime_missing_message"));
+        std::string message = _tr("ai_runtime_missing_message");
+        if (!job_.runtime_error.empty()) message += "\n\n" + job_.runtime_error;
+        toolkit().showError(_root_window(), _tr("ai_runtime_missing"), message);
         return;
     }
     std::error_code missing;

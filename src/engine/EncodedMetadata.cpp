@@ -138,7 +138,10 @@ std::string pngWithoutResolution(std::string png) {
     return png;
 }
 
-std::string pngWithOneExifBeforeImage(std::string png) {
+namespace {
+
+// Every eXIf chunk cut out; with `keepFirst`, the first one put back before the image data.
+std::string pngWithExifBeforeImage(std::string png, bool keepFirst) {
     std::size_t firstImage = 0;
     std::string exif;
     std::vector<std::pair<std::size_t, std::size_t>> cuts;
@@ -158,8 +161,17 @@ std::string pngWithOneExifBeforeImage(std::string png) {
         png.erase(cut->first, cut->second - cut->first);
         if (cut->first < firstImage) imageAt -= cut->second - cut->first;
     }
+    if (!keepFirst) return png;
     return std::move(png.insert(imageAt, exif));
 }
+
+}  // namespace
+
+std::string pngWithOneExifBeforeImage(std::string png) {
+    return pngWithExifBeforeImage(std::move(png), true);
+}
+
+std::string pngWithoutExif(std::string png) { return pngWithExifBeforeImage(std::move(png), false); }
 
 std::string jpegWithJfifInsteadOfExif(const std::string& jpeg, const std::optional<Resolution>& resolution) {
     if (!isJpeg(jpeg)) return jpeg;

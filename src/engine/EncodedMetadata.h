@@ -17,6 +17,9 @@ std::string pngWithoutResolution(std::string png);
 // it a second time after the image data, which readers take for a broken directory chain.
 std::string pngWithOneExifBeforeImage(std::string png);
 
+// PNG without any EXIF chunk (newer encoders make one from the resolution alone).
+std::string pngWithoutExif(std::string png);
+
 // WebP without its EXIF chunk.
 std::string webpWithoutExif(std::string webp);
 

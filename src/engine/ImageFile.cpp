@@ -14,6 +14,7 @@
 #include "engine/EngineError.h"
 #include "engine/VipsPhotoInfo.h"
 #include "storage/AtomicFile.h"
+#include "storage/PathText.h"
 #include "storage/Text.h"
 
 namespace sharpener {
@@ -23,14 +24,9 @@ using vips::VImage;
 
 namespace {
 
-std::string utf8(const std::filesystem::path& file) {
-    const auto text = file.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 std::string quoted(const std::filesystem::path& file) {
     std::string text(1, '"');
-    text += utf8(file);
+    text += utf8FromPath(file);
     text += '"';
     return text;
 }
@@ -125,7 +121,8 @@ std::string encode(const Image& image, ImageFormat format, const PhotoInfo& info
     const std::unique_ptr<void, GlibFree> owned(buffer);
     std::string bytes(static_cast<const char*>(buffer), size);
     if (format == ImageFormat::Png) {
-        bytes = pngWithOneExifBeforeImage(std::move(bytes));
+        bytes = info.exif.empty() ? pngWithoutExif(std::move(bytes))
+                                  : pngWithOneExifBeforeImage(std::move(bytes));
         return info.resolution ? bytes : pngWithoutResolution(std::move(bytes));
     }
     if (format == ImageFormat::Jpeg && info.exif.empty())
@@ -187,7 +184,7 @@ std::shared_ptr<const std::string> wholeFile(const std::filesystem::path& file) 
 void loadHeader(const std::filesystem::path& file, ImageFile::Handle& handle) {
     auto* options =
         VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
-    vips::VSource source = vips::VSource::new_from_file(utf8(file).c_str());
+    vips::VSource source = vips::VSource::new_from_file(utf8FromPath(file).c_str());
     if (vips_foreign_find_load_source(source.get_source()) != nullptr || !startsAsBmp(file)) {
         handle.image = VImage::new_from_source(source, "", options);
         return;
@@ -318,7 +315,7 @@ Photo ImageFile::decodePhoto() const {
 }
 
 ImageFormat imageFormatForPath(const std::filesystem::path& file) {
-    const std::string ext = toLowerAscii(file.extension().string());
+    const std::string ext = toLowerAscii(utf8FromPath(file.extension()));
     if (ext == ".jpg" || ext == ".jpeg") return ImageFormat::Jpeg;
     if (ext == ".webp") return ImageFormat::WebP;
     return ImageFormat::Png;

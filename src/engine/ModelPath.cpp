@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "storage/BestEffort.h"
+#include "storage/PathText.h"
 
 namespace sharpener {
 
@@ -47,8 +48,7 @@ std::filesystem::path findModelFile(const std::filesystem::path& modelDir,
     if (ec) return canonicalPath;
     for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
         if (ec) return canonicalPath;
-        const auto name = it->path().filename().u8string();
-        entries.emplace_back(asciiLower(std::string(name.begin(), name.end())), it->path());
+        entries.emplace_back(asciiLower(utf8FromPath(it->path().filename())), it->path());
     }
     if (ec) return canonicalPath;
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/EngineError.h"
+#include "storage/PathText.h"
 
 namespace sharpener {
 
@@ -19,7 +20,7 @@ bool cpuOnly(const std::vector<std::string>& providers) {
 std::unique_ptr<InferenceSession> create(OrtEntryPoint& ort, const std::filesystem::path& model,
                                          const SessionSettings& settings) {
     auto session = ort.createSession(model, settings);
-    if (!session) throw EngineError("ONNX Runtime returned no session for " + model.string());
+    if (!session) throw EngineError("ONNX Runtime returned no session for " + utf8FromPath(model));
     return session;
 }
 

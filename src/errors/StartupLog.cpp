@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "storage/LineEndings.h"
 #include "storage/StorageConstants.h"
 
 namespace sharpener {
@@ -10,14 +11,7 @@ std::optional<std::filesystem::path> _write_startup_log(const std::string& error
                                                         const std::filesystem::path& folder) {
     try {
         const auto path = folder / std::string(KRV_STARTUP_LOG_FILE);
-        std::string text;
-        text.reserve(error_text.size());
-        for (char c : error_text) {
-#ifdef _WIN32
-            if (c == '\n') text += '\r';
-#endif
-            text += c;
-        }
+        const std::string text = withPlatformLineEndings(error_text);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         if (!out) return std::nullopt;
         out << text;

@@ -1,19 +1,12 @@
 #include "storage/LanguageDetection.h"
 
 #include <clocale>
-#include <cstdlib>
 #include <mutex>
 #include <utility>
 
+#include "storage/Environment.h"
 #include "storage/StorageConstants.h"
 #include "storage/Text.h"
-
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#endif
 
 namespace sharpener {
 
@@ -58,16 +51,6 @@ bool isNeutralLocale(const std::string& name) { return name.empty() || name == "
 
 }  // namespace
 
-std::optional<std::uint16_t> _system_ui_language() {
-#ifdef _WIN32
-    const LANGID id = GetUserDefaultUILanguage();
-    if (id == 0) return std::nullopt;
-    return static_cast<std::uint16_t>(id);
-#else
-    return std::nullopt;
-#endif
-}
-
 UiLanguageQuery setUiLanguageQuery(UiLanguageQuery query) {
     std::lock_guard lock(queryMutex);
     return std::exchange(injectedQuery(), std::move(query));
@@ -87,8 +70,8 @@ std::string _process_locale_name() {
     if (!isNeutralLocale(name)) return name;
     // The program may not have adopted the user's locale yet; the environment names it.
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') return value;
+        auto value = environmentText(variable);
+        if (value && !value->empty()) return *value;
     }
     return name;
 }

@@ -1,23 +1,13 @@
 #include "storage/Locations.h"
 
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <system_error>
-#include <vector>
 
+#include "storage/Environment.h"
+#include "storage/ExecutablePath.h"
 #include "storage/KnownFolders.h"
 #include "storage/StorageConstants.h"
-
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
-#include <pwd.h>
-#include <unistd.h>
-#endif
 
 namespace sharpener {
 
@@ -25,35 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// An environment variable that is set and not empty.
-std::optional<fs::path> environmentPath(const char* name) {
-#ifdef _WIN32
-    const std::wstring wide(name, name + std::char_traits<char>::length(name));
-    const wchar_t* value = _wgetenv(wide.c_str());
-    if (value == nullptr || *value == L'\0') return std::nullopt;
-    return fs::path(value);
-#else
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') return std::nullopt;
-    return fs::path(value);
-#endif
-}
-
-#ifndef _WIN32
-std::optional<fs::path> accountHome(const passwd* entry) {
-    if (entry == nullptr || entry->pw_dir == nullptr || *entry->pw_dir == '\0') return std::nullopt;
-    return fs::path(entry->pw_dir);
-}
-#endif
-
-template <typename Char>
-bool isSeparator(Char c) {
-#ifdef _WIN32
-    return c == Char('/') || c == Char('\\');
-#else
-    return c == Char('/');
-#endif
-}
+// Windows takes both slashes; elsewhere the preferred one is the only one.
+bool isSeparator(fs::path::value_type c) { return c == '/' || c == fs::path::preferred_separator; }
 
 bool isExistingFolder(const fs::path& path) {
     std::error_code ec;
@@ -61,19 +24,6 @@ bool isExistingFolder(const fs::path& path) {
 }
 
 }  // namespace
-
-fs::path homeDirectory() {
-#ifdef _WIN32
-    if (auto profile = environmentPath("USERPROFILE")) return *profile;
-    auto drive = environmentPath("HOMEDRIVE");
-    auto rest = environmentPath("HOMEPATH");
-    if (drive && rest) return fs::path(drive->native() + rest->native());
-    return {};
-#else
-    if (auto home = environmentPath("HOME")) return *home;
-    return accountHome(getpwuid(getuid())).value_or(fs::path());
-#endif
-}
 
 fs::path expandUser(const fs::path& path) {
     const auto& native = path.native();
@@ -84,17 +34,9 @@ fs::path expandUser(const fs::path& path) {
     if (end == 1) {
         home = homeDirectory();
     } else {
-#ifdef _WIN32
-        // "~name" means a sibling of the own profile folder, as Windows shells read it.
-        const fs::path own = homeDirectory();
-        if (own.empty()) return path;
-        home = own.parent_path() / fs::path(native.substr(1, end - 1));
-#else
-        const std::string user(native.substr(1, end - 1));
-        auto found = accountHome(getpwnam(user.c_str()));
+        auto found = namedUserHome(fs::path(native.substr(1, end - 1)));
         if (!found) return path;
         home = *found;
-#endif
     }
     if (home.empty()) return path;
     if (end >= native.size()) return home;
@@ -107,29 +49,10 @@ fs::path _appdata_directory() {
 }
 
 fs::path _runtime_base_directory() {
-    std::error_code ec;
-    fs::path executable;
-#ifdef _WIN32
-    std::vector<wchar_t> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) break;
-        if (length < buffer.size()) {
-            executable = fs::path(std::wstring(buffer.data(), length));
-            break;
-        }
-        if (buffer.size() >= 32768) break;
-        buffer.resize(buffer.size() * 2);
-    }
-#else
-    executable = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) executable.clear();
-#endif
-    if (!executable.empty()) {
-        fs::path resolved = fs::weakly_canonical(executable, ec);
-        if (!ec && resolved.has_parent_path()) return resolved.parent_path();
-    }
+    const fs::path executable = executablePath();
+    if (executable.has_parent_path()) return executable.parent_path();
     // Without the executable's path the working folder is the best remaining guess.
+    std::error_code ec;
     fs::path cwd = fs::current_path(ec);
     return ec ? fs::path(".") : cwd;
 }

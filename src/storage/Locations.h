@@ -5,8 +5,14 @@
 
 namespace sharpener {
 
-// The user's home folder: HOME (USERPROFILE on Windows) when set, else the account database.
+// The user's home folder: HOME when set, else the account database; on Windows USERPROFILE, else
+// HOMEDRIVE and HOMEPATH, else the profile known folder.
 std::filesystem::path homeDirectory();
+
+// The home folder of the user named, as "~name" means it: the account database's entry, or on
+// Windows an existing sibling of the own profile folder (as Windows shells read it). Nothing if
+// unknown.
+std::optional<std::filesystem::path> namedUserHome(const std::filesystem::path& name);
 
 // A leading "~" or "~user" becomes that user's home folder; anything else is returned unchanged.
 std::filesystem::path expandUser(const std::filesystem::path& path);

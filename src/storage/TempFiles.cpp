@@ -6,12 +6,7 @@
 #include <string_view>
 #include <system_error>
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "storage/AtomicFileSteps.h"
 
 namespace sharpener {
 
@@ -36,27 +31,6 @@ bool isOldEnough(const fs::path& file) {
     const auto written = fs::last_write_time(file, ec);
     return !ec && fs::file_time_type::clock::now() - written >= kStaleTempFileAge;
 }
-
-#ifndef _WIN32
-// Removes the file only if no writer holds its lock and it is still the file we locked.
-void removeIfUnlocked(const fs::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return;
-    struct stat opened {
-    }, named{};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-        ::lstat(file.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
-        named.st_ino == opened.st_ino) {
-        (void)::unlink(file.c_str());  // a file that stays is swept on a later save
-    }
-    ::close(fd);
-}
-#else
-void removeIfUnlocked(const fs::path& file) {
-    std::error_code ec;
-    fs::remove(file, ec);  // a file a writer holds open cannot be removed on Windows
-}
-#endif
 
 }  // namespace
 
@@ -93,7 +67,7 @@ void removeStaleTempFiles(const fs::path& folder, const std::string& targetName)
         if (!isTempFileName(file.filename().string(), targetName)) continue;
         std::error_code entryError;
         if (!fs::is_regular_file(it->symlink_status(entryError)) || !isOldEnough(file)) continue;
-        removeIfUnlocked(file);
+        atomic_file::removeIfUnlocked(file);
     }
 }
 

@@ -29,6 +29,14 @@ TEST_F(SharpenJob, StartChecksComeInOrderAndChangeNothingWhenTheyFail) {
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].title, "Runtime missing");
     EXPECT_EQ(boxes()[0].message, "Reinstall.");
+    // The loader's reason, when there is one, below the message.
+    panel->_set_sharpen_runtime(nullptr,
+                                "cannot load onnxruntime.dll: The specified module could not be found.");
+    fake->calls.clear();
+    panel->_start_sharpen();
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].message,
+              "Reinstall.\n\ncannot load onnxruntime.dll: The specified module could not be found.");
 
     panel->_set_sharpen_runtime(runtime);
     fake->calls.clear();

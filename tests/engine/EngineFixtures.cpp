@@ -68,4 +68,11 @@ int maxDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uin
     return worst;
 }
 
+Tensor ramp(std::int64_t h, std::int64_t w) {
+    Tensor t{{1, 3, h, w}, {}};
+    t.data.resize(static_cast<std::size_t>(3 * h * w));
+    for (std::size_t i = 0; i < t.data.size(); ++i) t.data[i] = static_cast<float>(i % 97) / 96.0f;
+    return t;
+}
+
 }  // namespace sharpener::test

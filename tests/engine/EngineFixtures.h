@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/Image.h"
+#include "engine/Tensor.h"
 
 namespace sharpener::test {
 
@@ -17,6 +19,12 @@ struct ReferenceCase {
 };
 
 std::vector<ReferenceCase> referenceCases(const std::string& kind);
+
+// The tiny models written by tools/fixtures/make_test_models.py.
+inline const std::filesystem::path kTestModels = std::filesystem::path(TEST_SOURCE_DIR) / "engine" / "models";
+
+// A 1 x 3 x h x w tensor of a repeating ramp in [0, 1].
+Tensor ramp(std::int64_t h, std::int64_t w);
 
 // Largest absolute difference between two same-sized sample buffers (256 when sizes differ).
 int maxDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b);

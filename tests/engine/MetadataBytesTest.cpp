@@ -65,7 +65,7 @@ std::string pngChunk(const std::string& type, const std::string& data) {
     return std::string{0, 0, 0, n} + type + data + "CRC!";
 }
 
-TEST(EncodedMetadata, PngKeepsOneExifBeforeTheImageDataAndLosesTheResolution) {
+TEST(EncodedMetadata, PngKeepsOneExifBeforeTheImageDataOrNoneAndLosesTheResolution) {
     const std::string signature("\x89PNG\r\n\x1a\n", 8);
     const std::string ihdr = pngChunk("IHDR", "0123456789abc"), phys = pngChunk("pHYs", "resolution");
     const std::string idat1 = pngChunk("IDAT", "pixels"), idat2 = pngChunk("IDAT", "more");
@@ -79,9 +79,12 @@ TEST(EncodedMetadata, PngKeepsOneExifBeforeTheImageDataAndLosesTheResolution) {
     EXPECT_EQ(pngWithOneExifBeforeImage(signature + ihdr + idat1 + exif + end),
               signature + ihdr + exif + idat1 + end);
     EXPECT_EQ(pngWithoutResolution(once), signature + ihdr + exif + idat1 + idat2 + text + end);
+    // A photo without EXIF keeps none of what newer encoders make up from the resolution.
+    EXPECT_EQ(pngWithoutExif(encoded), signature + ihdr + phys + idat1 + idat2 + text + end);
     // Nothing to move, a pHYs after the image data, a cut chunk: unchanged.
     const std::string plain = signature + ihdr + idat1 + end;
     EXPECT_EQ(pngWithOneExifBeforeImage(plain), plain);
+    EXPECT_EQ(pngWithoutExif(plain), plain);
     EXPECT_EQ(pngWithoutResolution(signature + ihdr + idat1 + phys), signature + ihdr + idat1 + phys);
     const std::string cut = signature + ihdr + idat1 + exif.substr(0, 6);
     EXPECT_EQ(pngWithOneExifBeforeImage(cut), cut);

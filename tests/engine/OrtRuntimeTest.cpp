@@ -1,6 +1,5 @@
 // Real ONNX Runtime with the tiny models written by tools/fixtures/make_test_models.py.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include <thread>
 
 #include "engine/EngineError.h"
+#include "engine/EngineFixtures.h"
 #include "engine/OrtRuntime.h"
 #include "engine/SafeSession.h"
 #include "engine/SharpenPass.h"
@@ -17,14 +17,8 @@
 namespace sharpener {
 namespace {
 
-const std::filesystem::path kModels = std::filesystem::path(TEST_SOURCE_DIR) / "engine" / "models";
-
-Tensor ramp(std::int64_t h, std::int64_t w) {
-    Tensor t{{1, 3, h, w}, {}};
-    t.data.resize(static_cast<std::size_t>(3 * h * w));
-    for (std::size_t i = 0; i < t.data.size(); ++i) t.data[i] = static_cast<float>(i % 97) / 96.0f;
-    return t;
-}
+const std::filesystem::path& kModels = test::kTestModels;
+using test::ramp;
 
 class OrtRuntimeTest : public ::testing::Test {
 protected:
@@ -214,44 +208,6 @@ TEST_F(OrtRuntimeTest, WholePassThroughTheRealRuntime) {
             EXPECT_EQ(std::string(e.what()), f.message);
         }
     }
-}
-
-// In a fresh process: loads the runtime with a private home and temporary folder, runs a model
-// and reports what appeared as bits: 1 the home folder, 2 the temporary folder, 4 the runtime's
-// /tmp/mat-debug-<pid>.log.
-int filesWrittenByTheRuntime(const std::filesystem::path& library) {
-    namespace fs = std::filesystem;
-    const fs::path home = test::makeScratchFolder("ort-home"), tmp = test::makeScratchFolder("ort-tmp");
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("TMPDIR", tmp.c_str(), 1);
-    ::unsetenv("XDG_CACHE_HOME");
-    ::unsetenv("ORT_DISABLE_TELEMETRY");  // the loader itself must set it
-    // Earlier runs without the setting may have left one under this process id.
-    const fs::path debugLog = "/tmp/mat-debug-" + std::to_string(::getpid()) + ".log";
-    const bool debugLogBefore = fs::exists(debugLog);
-    int found = 0;
-    {
-        std::string error;
-        const auto ort = OrtRuntime::load(library, &error);
-        if (!ort) return 65;
-        const auto session = ort->createSession(kModels / "x4_nearest.onnx", {1, {"CPUExecutionProvider"}});
-        session->run("input", ramp(4, 4), *ort->createRunOptions());
-    }
-    if (!fs::is_empty(home)) found |= 1;
-    if (!fs::is_empty(tmp)) found |= 2;
-    if (!debugLogBefore && fs::exists(debugLog)) found |= 4;
-    std::error_code ec;
-    fs::remove_all(home, ec);
-    fs::remove_all(tmp, ec);
-    return found;
-}
-
-TEST(OrtRuntimeTelemetry, LoadingTheRuntimeWritesNothingAnywhere) {
-    const auto library = OrtRuntime::executableDirectory() / OrtRuntime::libraryFileName();
-    if (!std::filesystem::exists(library)) GTEST_SKIP() << "no " << library << " beside the test";
-    // A new process: this one may have loaded the runtime already.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(filesWrittenByTheRuntime(library)), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

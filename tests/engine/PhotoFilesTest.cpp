@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -86,6 +87,11 @@ void writeWithVips(const fs::path& file, const Layout& layout, const Fields& fie
     }
     image.set(VIPS_META_ORIENTATION, fields.orientation);
     image.write_to_file(file.string().c_str(), options);
+    // Newer encoders make EXIF up from the orientation and resolution; a source without it has none.
+    if (fields.exif.empty() && file.extension() == ".png") {
+        const std::string bytes = pngWithoutExif(test::readFile(file));
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    }
 }
 
 Image greyOf(const Image& rgb) {
@@ -193,11 +199,31 @@ std::vector<Source> sources() {
     list.push_back({"palette_alpha.png",
                     copyOf("blocks_palette_alpha.png"),
                     {.pixels = blocks, .alpha = blockAlpha({255, 128, 0, 255, 255, 255})}});
-    list.push_back({"blocks.bmp", copyOf("blocks.bmp"), {.pixels = blocks, .dpi = 96}});
+    // BMP goes through ImageMagick, which the Windows build of the library leaves out.
+    initImageLibrary();  // the library knows its loaders only once started
+    if (vips_foreign_find_load((kFixtures / "blocks.bmp").string().c_str()) != nullptr) {
+        list.push_back({"blocks.bmp", copyOf("blocks.bmp"), {.pixels = blocks, .dpi = 96}});
+    } else {
+        vips_error_clear();
+        std::cout << "[ SKIPPED CASE ] blocks.bmp: the image library has no loader for BMP\n";
+    }
     list.push_back({"two_frames.gif",
                     copyOf("blocks_two_frames.gif"),
                     {.pixels = blocks, .alpha = blockAlpha({255, 255, 0, 255, 255, 255})}});
     return list;
+}
+
+// Where each format keeps EXIF: a PNG chunk, a JPEG APP1 header, a WebP chunk.
+std::string exifMarker(ImageFormat format) {
+    switch (format) {
+        case ImageFormat::Png:
+            return "eXIf";
+        case ImageFormat::Jpeg:
+            return std::string("Exif\0\0", 6);
+        case ImageFormat::WebP:
+            break;
+    }
+    return "EXIF";
 }
 
 std::string fieldOf(const VImage& image, const char* name) {
@@ -275,8 +301,9 @@ TEST(PhotoFiles, WhatGoesInComesOutTheSameWay) {
             EXPECT_EQ(back.info.iccProfile, want.icc) << "profile bytes";
 
             const VImage raw = VImage::new_from_file(saved.string().c_str());
-            const std::string exif = fieldOf(raw, VIPS_META_EXIF_NAME);
-            EXPECT_EQ(!exif.empty(), want.exif);
+            // The bytes, not the library's view: newer loaders make up EXIF for files without.
+            const std::string bytes = test::readFile(saved);
+            EXPECT_EQ(bytes.find(exifMarker(output.format)) != std::string::npos, want.exif);
             if (want.exif) {
                 EXPECT_EQ(raw.get_int(VIPS_META_ORIENTATION), 1);
                 EXPECT_EQ(std::string(raw.get_string("exif-ifd0-Make")).substr(0, 3), "Cam");
@@ -285,7 +312,6 @@ TEST(PhotoFiles, WhatGoesInComesOutTheSameWay) {
             const std::string xmp = fieldOf(raw, VIPS_META_XMP_NAME);
             EXPECT_EQ(xmp.find("Harbour") != std::string::npos, want.xmp);
             EXPECT_EQ(xmp.find("tiff:Orientation='6'"), std::string::npos);
-            const std::string bytes = test::readFile(saved);
             if (output.format == ImageFormat::Png) {
                 EXPECT_EQ(bytes.find("pHYs") != std::string::npos, want.dpi > 0);
             }
@@ -315,6 +341,10 @@ TEST(PhotoFiles, DamagedBmpIsAnErrorNamingTheFile) {
 
 // An outside reader's view of the files written, through exiftool.
 nlohmann::json exiftool(const std::vector<fs::path>& files) {
+#ifdef _WIN32
+    (void)files;
+    throw std::runtime_error("not built: exiftool runs as a Linux process");
+#else
     std::string command = "exiftool -j -n -G0";
     for (const auto& file : files) command += " '" + file.string() + "'";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
@@ -323,9 +353,13 @@ nlohmann::json exiftool(const std::vector<fs::path>& files) {
     char buffer[4096];
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) text.append(buffer, n);
     return nlohmann::json::parse(text);
+#endif
 }
 
 TEST(PhotoFiles, AnOutsideReaderSeesTheCameraDataUprightAndNothingInvented) {
+#ifdef _WIN32
+    GTEST_SKIP() << "exiftool, the outside reader, is run as a Linux process";
+#endif
     TempFolder folder;
     const Image blocks = test::blockPicture();
     const std::string adobe = test::readFile(kFixtures / "adobe_rgb.icc");

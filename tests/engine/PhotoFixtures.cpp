@@ -1,11 +1,11 @@
 #include "engine/PhotoFixtures.h"
 
-#include <stdlib.h>
-
 #include <array>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+
+#include "support/ScratchFolder.h"
 
 namespace sharpener::test {
 
@@ -53,11 +53,7 @@ std::string tinyJpeg() {
 
 }  // namespace
 
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sharpener-photo-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
-}
+TempFolder::TempFolder() : path_(makeScratchFolder("sharpener-photo")) {}
 
 TempFolder::~TempFolder() {
     std::error_code ignored;

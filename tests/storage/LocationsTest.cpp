@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "storage/ExecutablePath.h"
+#include "storage/KnownFolders.h"
 #include "storage/Locations.h"
 #include "storage/StorageTestEnvironment.h"
 
@@ -41,7 +43,8 @@ TEST_F(StorageTest, TildeExpandsToHome) {
 TEST(RuntimeBase, IsTheAbsoluteFolderOfThisExecutable) {
     const fs::path base = _runtime_base_directory();
     EXPECT_TRUE(base.is_absolute());
-    EXPECT_TRUE(fs::is_regular_file(base / "test_storage"));
+    EXPECT_EQ(executablePath().parent_path(), base);
+    EXPECT_EQ(executablePath().stem(), "test_storage");
     EXPECT_EQ(fs::canonical(base), base) << "links must be resolved";
     EXPECT_EQ(_languages_path(), base / "languages.json");
     EXPECT_EQ(_flag_image_path("IT"), base / "flag_it.png");
@@ -56,7 +59,7 @@ TEST_F(StorageTest, PicturesFolderFallsBackToHomePicturesThenHome) {
     EXPECT_EQ(_windows_pictures_directory(known), home_) << "a known folder that does not exist";
     fs::create_directories(homePictures);
     EXPECT_EQ(_windows_pictures_directory(known), homePictures);
-    EXPECT_EQ(_windows_pictures_directory(), homePictures);
+    EXPECT_EQ(_windows_pictures_directory(), _windows_pictures_directory(_known_pictures_folder()));
     fs::create_directories(known);
     EXPECT_EQ(_windows_pictures_directory(known), known);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "storage/KnownFolders.h"
 #include "storage/Locations.h"
 #include "storage/Settings.h"
 #include "storage/StorageTestEnvironment.h"
@@ -86,7 +87,7 @@ TEST_F(LanguagePreference, UnwritableSettingsRaise) {
 
 TEST_F(StorageTest, EnsureDirectoriesCreatesSettingsFolderWithParents) {
     const fs::path nested = root_ / "deep" / "roaming";
-    environment_.set("APPDATA", nested.string());
+    environment_.set("APPDATA", utf8FromPath(nested));
     _ensure_application_directories();
     EXPECT_TRUE(fs::is_directory(nested / "mresreg"));
     _ensure_application_directories();  // an existing folder is fine
@@ -95,7 +96,12 @@ TEST_F(StorageTest, EnsureDirectoriesCreatesSettingsFolderWithParents) {
 class LastFolder : public StorageTest {
 protected:
     fs::path file() const { return appdata_ / "mresreg" / "sharpener.txt"; }
-    fs::path pictures() const { return home_ / "Pictures"; }
+    // Windows reports its own Pictures known folder, which comes first and which a test cannot
+    // move; elsewhere the home folder's "Pictures".
+    fs::path pictures() const {
+        const auto known = _known_pictures_folder();
+        return known && fs::is_directory(*known) ? *known : home_ / "Pictures";
+    }
 };
 
 TEST_F(LastFolder, ReadsSavedFolderElsePictures) {
@@ -127,6 +133,7 @@ TEST_F(LastFolder, ReadsSavedFolderElsePictures) {
 }
 
 TEST_F(LastFolder, WithoutFileOrPicturesFallsBackToHome) {
+    if (pictures() != home_ / "Pictures") GTEST_SKIP() << "the system has a Pictures known folder";
     EXPECT_EQ(_load_last_image_directory(), home_);
     fs::create_directories(pictures());
     EXPECT_EQ(_load_last_image_directory(), pictures());

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "storage/LanguageDetection.h"
+#include "storage/PathText.h"
 #include "support/ScopedEnvironment.h"
 
 namespace sharpener::test {
@@ -26,8 +27,10 @@ protected:
         appdata_ = root_ / "appdata";
         std::filesystem::create_directories(home_);
         std::filesystem::create_directories(appdata_);
-        environment_.set("HOME", home_.string());
-        environment_.set("APPDATA", appdata_.string());
+        // HOME names the home folder on POSIX systems, USERPROFILE on Windows.
+        environment_.set("HOME", utf8FromPath(home_));
+        environment_.set("USERPROFILE", utf8FromPath(home_));
+        environment_.set("APPDATA", utf8FromPath(appdata_));
         // Detection then gives "FR", which no test writes, so a fallback is easy to see.
         previousQuery_ = setUiLanguageQuery([] { return std::optional<std::uint16_t>(0x040C); });
     }

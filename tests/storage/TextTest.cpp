@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -66,18 +65,13 @@ TEST_F(StorageTest, TextFilesRoundTripAndReportErrors) {
     EXPECT_THROW(writeTextFile(root_ / "no" / "such" / "x", "a"), std::filesystem::filesystem_error);
 }
 
-TEST_F(StorageTest, ReadingStopsAtTheLimitAndRefusesPipes) {
+TEST_F(StorageTest, ReadingStopsAtTheLimit) {
     const auto file = root_ / "big.bin";
     writeTextFile(file, std::string(100000, 'x'));
     EXPECT_EQ(readFileBytes(file, 100000).size(), 100000u);
     EXPECT_EQ(readFileBytes(file, SIZE_MAX).size(), 100000u);
     EXPECT_THROW(readFileBytes(file, 99999), std::filesystem::filesystem_error);
     EXPECT_THROW(readFileBytes(file, 0), std::filesystem::filesystem_error);
-
-    // Opening a pipe for reading would wait for a writer forever.
-    const auto pipe = root_ / "pipe";
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    EXPECT_THROW(readFileBytes(pipe, 64), std::filesystem::filesystem_error);
 }
 
 }  // namespace

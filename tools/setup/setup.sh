@@ -16,7 +16,8 @@ APT_PACKAGES=(build-essential cmake pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-pil python3-numpy python3-onnx
   xvfb xauth imagemagick xdotool openbox bc
-  fonts-dejavu-core libimage-exiftool-perl)
+  fonts-dejavu-core libimage-exiftool-perl
+  g++-mingw-w64-x86-64-posix wine64 googletest)
 
 # bench/*.py read their photos from scikit-image's samples.
 [ "$mode" = bench ] && APT_PACKAGES+=(python3-skimage)
@@ -68,8 +69,11 @@ case "$mode" in
   test)
     tools/model/install_model.sh "$build" --no-install
     tools/model/install_model.sh "$build" --converted
-    cd "$build"
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" "$@"
+    (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" "$@")
+    # The Windows build of everything below the window, its tests and the command line under Wine.
+    start=$SECONDS
+    tools/setup/windows.sh test "$(cd "$build" && pwd)/sharpener-cli"
+    echo "setup: the Windows build and its tests under Wine took $((SECONDS - start)) s"
     ;;
   build | bench) ;;
   *) echo "usage: tools/setup/setup.sh run|test|build|bench" >&2; exit 2 ;;

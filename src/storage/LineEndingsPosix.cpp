@@ -1,0 +1,7 @@
+#include "storage/LineEndings.h"
+
+namespace sharpener {
+
+std::string withPlatformLineEndings(std::string_view text) { return std::string(text); }
+
+}  // namespace sharpener
