@@ -4,9 +4,9 @@
 
 Input 0: 1 x 3 x H x W float32 RGB in [0, 1] (H and W dynamic, 256 in the pass); output 0:
 1 x 3 x 4H x 4W in [0, 1]. The check runs the file through the ONNX Runtime library the program
-ships with tools/model/run_onnx.cpp, compiled on demand: the copy in tools/train/runs/cli/
-(libonnxruntime.so.1 and include/, so rebuilds elsewhere do not disturb a run) when it exists,
-else third_party/onnxruntime.
+ships, through the build's `run_onnx` (tools/model/run_onnx.cpp, on the engine's runtime loader):
+the copy in tools/train/runs/cli/ (run_onnx and libonnxruntime.so.1, so rebuilds elsewhere do not
+disturb a run) when it exists, else build/.
 """
 import argparse
 import os
@@ -28,20 +28,13 @@ CLI_COPY = os.path.join(HERE, "runs", "cli")
 
 
 def ort_paths():
-    """(library, include folder) of the ONNX Runtime to check with."""
-    if os.path.exists(os.path.join(CLI_COPY, "libonnxruntime.so.1")):
-        return os.path.join(CLI_COPY, "libonnxruntime.so.1"), os.path.join(CLI_COPY, "include")
-    ort = os.path.join(ROOT, "third_party", "onnxruntime")
-    return os.path.join(ort, "lib", "libonnxruntime.so"), os.path.join(ort, "include")
-
-
-def run_onnx_binary() -> str:
-    exe = os.path.join(HERE, "runs", "run_onnx")
-    src = os.path.join(ROOT, "tools", "run_onnx.cpp")
-    if not os.path.exists(exe) or os.path.getmtime(exe) < os.path.getmtime(src):
-        os.makedirs(os.path.dirname(exe), exist_ok=True)
-        subprocess.check_call(["g++", "-std=c++20", "-O2", "-I", ort_paths()[1], src, "-ldl", "-o", exe])
-    return exe
+    """(runner, library): the copy in runs/cli/ when there is one, else the build's."""
+    for folder in (CLI_COPY, os.path.join(ROOT, "build")):
+        runner, library = os.path.join(folder, "run_onnx"), os.path.join(folder, "libonnxruntime.so.1")
+        if os.path.exists(runner) and os.path.exists(library):
+            return runner, library
+    sys.exit("no run_onnx: build it with `cmake --build build --target run_onnx` (or copy it with "
+             "libonnxruntime.so.1 into tools/train/runs/cli/)")
 
 
 def ort_run(model_path: str, x: np.ndarray, repeat: int = 1, threads: int = 1):
@@ -50,7 +43,8 @@ def ort_run(model_path: str, x: np.ndarray, repeat: int = 1, threads: int = 1):
     with tempfile.TemporaryDirectory() as tmp:
         inp, out = os.path.join(tmp, "in.f32"), os.path.join(tmp, "out.f32")
         x.astype(np.float32).tofile(inp)
-        text = subprocess.check_output([run_onnx_binary(), ort_paths()[0], model_path, inp, str(c), str(h), str(w), out,
+        runner, library = ort_paths()
+        text = subprocess.check_output([runner, library, model_path, inp, str(c), str(h), str(w), out,
                                         str(repeat), str(threads)], text=True)
         y = np.fromfile(out, np.float32)
     return y, text
