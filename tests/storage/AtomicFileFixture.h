@@ -57,6 +57,13 @@ struct TargetCase {
     const char* posixOnly = nullptr;
 };
 
+// Each case starts in an empty folder of its own.
+inline fs::path freshTarget(AtomicFile& t, const TargetCase& c) {
+    t.TearDown();
+    t.SetUp();
+    return c.make(t);
+}
+
 inline const bool kWindows = fs::path::preferred_separator == '\\';
 
 // Windows cannot set the case up: it is skipped there, and says why.

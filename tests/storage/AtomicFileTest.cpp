@@ -87,9 +87,7 @@ TEST_F(AtomicFile, WritesThroughLinksAndKeepsWhatIsThere) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (test::skippedHere(c)) continue;
-        TearDown();
-        SetUp();
-        const fs::path target = c.make(*this);
+        const fs::path target = test::freshTarget(*this, c);
         ASSERT_NO_THROW(writeFileAtomically(target, data));
         c.check(*this);
     }
@@ -137,9 +135,7 @@ TEST_F(AtomicFile, RefusesWhatItMustNotReplace) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (test::skippedHere(c)) continue;
-        TearDown();
-        SetUp();
-        const fs::path target = c.make(*this);
+        const fs::path target = test::freshTarget(*this, c);
         const std::vector<std::string> before = names();
         EXPECT_ANY_THROW(writeFileAtomically(target, "data"));
         c.check(*this);
