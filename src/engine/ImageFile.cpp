@@ -237,6 +237,11 @@ void initImageLibrary() {
         if (started) {
             // Cached loads would hand back stale pixels after a file is rewritten.
             vips_cache_set_max(0);
+            // Each failure reaches the user as our own message; libvips' warnings about it
+            // ("error in tile ...") would repeat it on the console.
+            g_log_set_handler(
+                "VIPS", G_LOG_LEVEL_WARNING, [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {},
+                nullptr);
         }
     });
     if (!started) throw EngineError("The image library could not be started.");

@@ -288,13 +288,16 @@ TEST_F(ImageFileTest, BadFilesGiveClearErrorsAndStayUntouched) {
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
         const fs::path file = write(name, bytes);
+        testing::internal::CaptureStderr();
         try {
             ImageFile image(file);
             image.decodeRgb();
-            FAIL() << "expected an error";
+            ADD_FAILURE() << "expected an error";
         } catch (const EngineError& e) {
             EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
         }
+        // The message above is the whole report: nothing of the library's own on the console.
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(read(file), bytes);
     }
     EXPECT_THROW(ImageFile(dir / "missing.png"), EngineError);
