@@ -133,10 +133,13 @@ def main() -> None:
     ap.add_argument("--config", default='{"channels": 32, "body": 4, "half": 3, "half_channels": 32}',
                     help="network configuration (JSON), see model.SharpenNet")
     ap.add_argument("--init-onnx", help="start a new run from this exported network without context")
+    ap.add_argument("--widen", help="start a new run from this checkpoint of a network with a narrower context")
     ap.add_argument("--edge-weight", type=float, default=0.5)
     ap.add_argument("--ssim-weight", type=float, default=0.1)
     ap.add_argument("--weight-80", type=float, default=1.0,
-                    help="weight of the strength-80 loss on degraded crops; 70 has 1 on all crops")
+                    help="weight of the strength-80 loss on degraded crops; 70 has 1 on degraded crops")
+    ap.add_argument("--clean-weight", type=float, default=1.0,
+                    help="weight of the strength-70 loss on clean crops: how much leaving a sharp photo alone counts")
     ap.add_argument("--val-every", type=int, default=200)
     ap.add_argument("--val-count", type=int, default=150)
     ap.add_argument("--snapshot-every", type=int, default=1000)
@@ -173,6 +176,11 @@ def main() -> None:
         print(f"resumed from {source} at step {step}", flush=True)
     elif a.init_onnx:
         net.init_from_onnx(a.init_onnx)
+    elif a.widen:
+        ck = torch.load(a.widen, weights_only=False)
+        narrow = SharpenNet.from_config(ck["cfg"])
+        narrow.load_state_dict(ck["net"])
+        net.widen_from(narrow)
     log = open(os.path.join(a.run, "log.jsonl"), "a")
     t_start = time.time()
     if step == 0:
@@ -192,11 +200,15 @@ def main() -> None:
         x = to_tensor(td[idx, y0:y0 + a.crop, x0:x0 + a.crop])
         y70, y80 = through_pass(net, reduce, usm, x)
         target = inner(clean)
-        loss = branch_loss(y70, target, a)
         # A sharp photo must come out as it is at 70; the mask at 80 is the user's choice then.
         soft = torch.from_numpy(~(tc[idx] == td[idx]).reshape(a.batch, -1).all(1))
+        loss = torch.zeros(())
         if soft.any():
-            loss = loss + a.weight_80 * branch_loss(y80[soft], target[soft], a)
+            loss = loss + (soft.float().mean() * branch_loss(y70[soft], target[soft], a)
+                           + a.weight_80 * branch_loss(y80[soft], target[soft], a))
+        if not soft.all():
+            sharp = ~soft
+            loss = loss + a.clean_weight * sharp.float().mean() * branch_loss(y70[sharp], target[sharp], a)
         opt.zero_grad(set_to_none=True)
         loss.backward()
         opt.step()
