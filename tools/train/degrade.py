@@ -81,13 +81,18 @@ def jpeg(img: np.ndarray, quality: int) -> np.ndarray:
     return np.asarray(Image.open(buf).convert("RGB"), np.float64)
 
 
-def degrade(clean: np.ndarray, rng: np.random.Generator, p_clean: float = P_CLEAN) -> np.ndarray:
-    """clean: H x W x 3 uint8. Returns the degraded uint8 image of the same size."""
+def degrade_pair(clean: np.ndarray, rng: np.random.Generator, p_clean: float = P_CLEAN,
+                 p_keep_noise: float = 0.0):
+    """clean: H x W x 3 uint8. Returns (target, degraded), uint8 of the same size. The target is
+    the clean crop itself; with p_keep_noise > 0, that share of the noisy samples also
+    carries the same noise in the target: the network learns to undo the blur and leave the
+    grain as it is, instead of flattening every noise-bearing photo."""
     if rng.random() < p_clean:
         # Clean or only compressed: the model must leave these alone, JPEG blocks included.
         if rng.random() < 0.5:
-            return clean.copy()
-        return to_u8(jpeg(clean.astype(np.float64), int(rng.integers(80, 96))))
+            return clean, clean.copy()
+        return clean, to_u8(jpeg(clean.astype(np.float64), int(rng.integers(80, 96))))
+    target = clean
     img = clean.astype(np.float64)
     if rng.random() < 0.9:
         img = blur(img, rng)
@@ -96,9 +101,12 @@ def degrade(clean: np.ndarray, rng: np.random.Generator, p_clean: float = P_CLEA
     if rng.random() < 0.5:
         sigma = rng.uniform(0.0, 5.0)
         if rng.random() < 0.5:
-            img = img + rng.normal(0.0, sigma, img.shape)
+            noise = rng.normal(0.0, sigma, img.shape)
         else:  # luminance-only grain
-            img = img + rng.normal(0.0, sigma, img.shape[:2] + (1,))
+            noise = rng.normal(0.0, sigma, img.shape[:2] + (1,))
+        img = img + noise
+        if p_keep_noise > 0.0 and rng.random() < p_keep_noise:
+            target = to_u8(clean.astype(np.float64) + noise)
     if rng.random() < 0.85:
         img = jpeg(img, int(rng.integers(60, 96)))
-    return to_u8(img)
+    return target, to_u8(img)

@@ -10,7 +10,7 @@ import os
 import numpy as np
 from PIL import Image
 
-from degrade import P_CLEAN, degrade
+from degrade import P_CLEAN, degrade_pair
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -27,12 +27,16 @@ def read_list(path: str):
     return train, val
 
 
-def load_photo(path: str, rng: np.random.Generator, min_side: int = 0) -> Image.Image:
-    """Loads a photo and scales it so its long side is 700 .. 1800 px (never enlarged).
+def load_photo(path: str, rng: np.random.Generator, min_side: int = 0, p_native: float = 0.0) -> Image.Image:
+    """Loads a photo and scales it so its long side is 700 .. 1800 px (never enlarged), or with
+    probability p_native keeps its own size.
 
     Scaling large wallpapers down gives clean, sharp targets; the random size varies the scale of
-    detail the network sees."""
+    detail the network sees. At their own size photos keep their own softness and grain, which
+    the network must leave alone when they come clean."""
     img = Image.open(path).convert("RGB")
+    if p_native > 0.0 and rng.random() < p_native:
+        return img
     long_side = max(img.size)
     target = rng.uniform(700, 1800)
     f = min(1.0, target / long_side)
@@ -43,7 +47,7 @@ def load_photo(path: str, rng: np.random.Generator, min_side: int = 0) -> Image.
     return img.resize(size, Image.LANCZOS, reducing_gap=3.0) if f < 1.0 else img
 
 
-def cut(files, count, crop, rng, p_clean):
+def cut(files, count, crop, rng, p_clean, p_keep_noise=0.0, p_native=0.0):
     margin = 8  # degrade a larger patch so blur and JPEG blocks have no border effects
     cleans = np.empty((count, crop, crop, 3), np.uint8)
     degs = np.empty_like(cleans)
@@ -52,7 +56,7 @@ def cut(files, count, crop, rng, p_clean):
     for path in files:
         # Rescale the photo a few times so every file is seen at several scales.
         for rescale in range(3):
-            photo = np.asarray(load_photo(path, rng, crop + 2 * margin))
+            photo = np.asarray(load_photo(path, rng, crop + 2 * margin, p_native))
             h, w = photo.shape[:2]
             for _ in range(int(np.ceil(per_file / 3))):
                 if k >= count:
@@ -75,8 +79,8 @@ def cut(files, count, crop, rng, p_clean):
                 if rng.random() < 0.5:
                     patch = patch.transpose(1, 0, 2)
                 patch = np.ascontiguousarray(patch)
-                d = degrade(patch, rng, p_clean)
-                cleans[k] = patch[margin:-margin, margin:-margin]
+                t, d = degrade_pair(patch, rng, p_clean, p_keep_noise)
+                cleans[k] = t[margin:-margin, margin:-margin]
                 degs[k] = d[margin:-margin, margin:-margin]
                 k += 1
         print(f"{path}: {k}/{count}", flush=True)
@@ -92,10 +96,14 @@ def main() -> None:
     ap.add_argument("--val", type=int, default=300)
     ap.add_argument("--crop", type=int, default=128)
     ap.add_argument("--out", required=True)
+    ap.add_argument("--keep-noise", type=float, default=0.0,
+                    help="share of the noisy training samples whose target carries the same noise")
+    ap.add_argument("--native", type=float, default=0.0,
+                    help="share of the training photo passes at the photo's own size")
     a = ap.parse_args()
     rng = np.random.default_rng(a.seed)
     train, val = read_list(a.list)
-    tc, td = cut(train, a.train, a.crop, rng, p_clean=P_CLEAN)
+    tc, td = cut(train, a.train, a.crop, rng, p_clean=P_CLEAN, p_keep_noise=a.keep_noise, p_native=a.native)
     # Validation: a third clean, so the identity on sharp photos is measured too.
     vc, vd = cut(val, a.val, a.crop, rng, p_clean=0.33)
     np.savez(a.out, train_clean=tc, train_deg=td, val_clean=vc, val_deg=vd)
