@@ -78,7 +78,7 @@ OutputChannels outputChannels(const Tensor& output) {
 }
 
 bool outputIsScaled(const OutputChannels& l) {
-    const std::size_t plane = static_cast<std::size_t>(l.width) * static_cast<std::size_t>(l.height);
+    const std::size_t plane = l.plane();
     for (int c = 0; c < 3; ++c) {
         if (l.pixelStep == 1) {
             if (anyAboveScaleLimit(l.channel[c], plane)) return true;
@@ -126,7 +126,7 @@ FloatImage _normalize_sharpen_output(const Tensor& output) {
     const OutputChannels l = outputChannels(output);
     const bool scaled = outputIsScaled(l);
     FloatImage out(l.width, l.height);
-    const std::size_t plane = static_cast<std::size_t>(l.width) * static_cast<std::size_t>(l.height);
+    const std::size_t plane = l.plane();
     for (int c = 0; c < 3; ++c) {
         float* dst = out.data.data() + c;
         for (std::size_t p = 0; p < plane; ++p)
@@ -139,7 +139,7 @@ void normalizeSharpenOutputToRgb8(const Tensor& output, Image& tile) {
     const OutputChannels l = outputChannels(output);
     const bool scaled = outputIsScaled(l);
     if (tile.width != l.width || tile.height != l.height) tile = Image(l.width, l.height);
-    const std::size_t plane = static_cast<std::size_t>(l.width) * static_cast<std::size_t>(l.height);
+    const std::size_t plane = l.plane();
     for (int c = 0; c < 3; ++c) {
         std::uint8_t* dst = tile.rgb.data() + c;
         for (std::size_t p = 0; p < plane; ++p)

@@ -29,6 +29,8 @@ struct OutputChannels {
     int height = 0;
     std::size_t pixelStep = 1;  // 1 for a channel-first output: each channel is one plane
     const float* channel[3] = {nullptr, nullptr, nullptr};
+
+    std::size_t plane() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height); }
 };
 OutputChannels outputChannels(const Tensor& output);
 
