@@ -78,7 +78,7 @@ def export(net: SharpenNet, path: str, info: dict) -> None:
 def check(net: SharpenNet, path: str) -> float:
     rng = np.random.default_rng(0)
     worst = 0.0
-    for h, w in [(256, 256), (40, 72)]:
+    for h, w in [(256, 256), (40, 72), (37, 41)]:
         # A smooth image with edges plus noise, like a photo tile.
         yy, xx = np.mgrid[0:h, 0:w] / 32.0
         base = 0.5 + 0.3 * np.sin(yy * 3 + xx * 2)[None, None] + 0.2 * (xx > w / 64)[None, None]

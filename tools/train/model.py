@@ -100,6 +100,48 @@ class SharpenNet(nn.Module):
                 mine[tuple(slice(0, n) for n in theirs.shape)] = theirs
 
     @staticmethod
-    def from_config(cfg: dict) -> "SharpenNet":
+    def from_config(cfg: dict) -> nn.Module:
+        """The network a configuration names: {"unshuffle": 2, ...} is an UnshuffleNet."""
+        if cfg.get("unshuffle"):
+            return UnshuffleNet(cfg["channels"], cfg["body"], cfg["unshuffle"])
         return SharpenNet(cfg["channels"], cfg["body"], cfg.get("half", 0), cfg.get("half_channels", 64),
                           tuple(cfg.get("dilations", (1,))))
+
+
+class ZeroSumUnshuffledConv(nn.Conv2d):
+    """3x3 convolution over a pixel-unshuffled RGB image whose kernels sum to zero per colour
+    over all its sub-pixels and taps: a flat area still gives zero."""
+
+    def __init__(self, cout: int, factor: int) -> None:
+        super().__init__(3 * factor * factor, cout, 3, padding=1, bias=False)
+
+    def forward(self, x: torch.Tensor) -> torch.Tensor:
+        w = self.weight.view(self.out_channels, 3, -1)
+        w = (w - w.mean(dim=2, keepdim=True)).view_as(self.weight)
+        return F.conv2d(x, w, None, padding=1)
+
+
+class UnshuffleNet(nn.Module):
+    """The same contract as SharpenNet (nearest x4 of x plus a learned x4 residual, bias-free,
+    flat areas untouched), with every layer at 1/`factor` resolution: the pixels of each
+    factor x factor block become channels. At the cost of SharpenNet's full-resolution layers
+    of 32 channels this affords twice the channels and twice the depth, and each layer sees
+    twice as far. A 1x1 layer makes the 4 * factor squared x4 pixels of each block."""
+
+    def __init__(self, channels: int = 64, body: int = 7, factor: int = 2) -> None:
+        super().__init__()
+        self.factor = factor
+        layers = [ZeroSumUnshuffledConv(channels, factor), nn.PReLU(channels)]
+        for _ in range(body - 1):
+            layers += [conv(channels, channels), nn.PReLU(channels)]
+        self.body = nn.Sequential(*layers)
+        self.tail = nn.Conv2d(channels, 3 * (4 * factor) ** 2, 1, bias=False)
+        nn.init.normal_(self.tail.weight, std=1e-3)
+
+    def forward(self, x: torch.Tensor) -> torch.Tensor:
+        h, w = x.shape[2], x.shape[3]
+        f = self.factor
+        padded = F.pad(x, (0, (-w) % f, 0, (-h) % f), mode="replicate")
+        residual = F.pixel_shuffle(self.tail(self.body(F.pixel_unshuffle(padded, f))), 4 * f)
+        base = F.interpolate(x, scale_factor=4, mode="nearest")
+        return torch.clamp(base + residual[:, :, :4 * h, :4 * w], 0.0, 1.0)
