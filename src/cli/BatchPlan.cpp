@@ -1,7 +1,6 @@
 #include "cli/BatchPlan.h"
 
 #include <algorithm>
-#include <array>
 #include <set>
 
 #include "storage/PathCompare.h"
@@ -15,11 +14,10 @@ namespace sharpener {
 namespace {
 
 bool isPhotoName(const fs::path& file) {
-    static constexpr std::array<const char*, 5> kExtensions = {".png", ".jpg", ".jpeg", ".webp", ".bmp"};
     const std::string name = utf8FromPath(file.filename());
     if (name.empty() || name.front() == '.') return false;
     const std::string ext = toLowerAscii(utf8FromPath(file.extension()));
-    return std::find(kExtensions.begin(), kExtensions.end(), ext) != kExtensions.end();
+    return std::find(PHOTO_EXTENSIONS.begin(), PHOTO_EXTENSIONS.end(), ext) != PHOTO_EXTENSIONS.end();
 }
 
 const char* extensionOf(ImageFormat format) {

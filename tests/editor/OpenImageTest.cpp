@@ -2,9 +2,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <stdexcept>
+#include <string_view>
 
 #include "ActionTestSupport.h"
 #include "editor/SegmentedButton.h"
+#include "engine/ImageFile.h"
 #include "storage/PathText.h"
 #include "storage/Settings.h"
 
@@ -60,8 +62,10 @@ TEST_F(OpenImage, DialogOpensThePhotoAndShowsItFitted) {
     ASSERT_EQ(request.fileTypes.size(), 5u);
     const std::vector<std::string> labels{"Images", "PNG", "JPEG", "WebP", "All files"};
     for (std::size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(request.fileTypes[i].label, labels[i]);
-    EXPECT_EQ(request.fileTypes[0].patterns,
-              (std::vector<std::string>{"*.png", "*.jpg", "*.jpeg", "*.webp", "*.bmp"}));
+    // The dialog offers the files a folder run of the command line takes.
+    std::vector<std::string> photoPatterns;
+    for (std::string_view ext : PHOTO_EXTENSIONS) photoPatterns.push_back("*" + std::string(ext));
+    EXPECT_EQ(request.fileTypes[0].patterns, photoPatterns);
     EXPECT_EQ(request.fileTypes[4].patterns, (std::vector<std::string>{"*.*"}));
 
     EXPECT_TRUE(boxes().empty());
