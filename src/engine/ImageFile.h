@@ -13,11 +13,11 @@ namespace sharpener {
 
 enum class ImageFormat { Png, Jpeg, WebP };
 
-// Larger images are refused before any pixel is decoded. The message says "exceeds limit of
-// N pixels", which the error texts treat as a memory problem.
 // The photo files the program offers to open, by extension (matched in any case).
 inline constexpr std::array<std::string_view, 5> PHOTO_EXTENSIONS{".png", ".jpg", ".jpeg", ".webp", ".bmp"};
 
+// Larger images are refused before any pixel is decoded. The message says "exceeds limit of
+// N pixels", which the error texts treat as a memory problem.
 inline constexpr std::int64_t kMaxDecodePixels = 178'956'970;
 
 // An image file opened for its header. Decoding happens only in decodeRgb(). Failures throw

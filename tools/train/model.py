@@ -125,8 +125,8 @@ class UnshuffleNet(nn.Module):
     """The same contract as SharpenNet (nearest x4 of x plus a learned x4 residual, bias-free,
     flat areas untouched), with every layer at 1/`factor` resolution: the pixels of each
     factor x factor block become channels. At the cost of SharpenNet's full-resolution layers
-    of 32 channels this affords twice the channels and nearly twice the layers, and each layer sees
-    twice as far. A 1x1 layer makes the 4 * factor squared x4 pixels of each block."""
+    of 32 channels this affords twice the channels and nearly twice the layers, and each layer
+    sees twice as far. A 1x1 layer makes the 4 * factor squared x4 pixels of each block."""
 
     def __init__(self, channels: int = 64, body: int = 7, factor: int = 2) -> None:
         super().__init__()

@@ -131,7 +131,7 @@ def main() -> None:
     ap.add_argument("--crop", type=int, default=112, help="training crop edge, cut from the stored crops")
     ap.add_argument("--lr", type=float, default=2e-3)
     ap.add_argument("--config", default='{"channels": 32, "body": 4, "half": 3, "half_channels": 32}',
-                    help="network configuration (JSON), see model.SharpenNet")
+                    help="network configuration (JSON), see model.SharpenNet.from_config")
     ap.add_argument("--init-onnx", help="start a new run from this exported network without context")
     ap.add_argument("--widen", help="start a new run from this checkpoint of a network with a narrower context")
     ap.add_argument("--edge-weight", type=float, default=0.5)
