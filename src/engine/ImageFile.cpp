@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vips/vips8>
 
+#include "engine/BmpDecoder.h"
 #include "engine/EncodedMetadata.h"
 #include "engine/EngineError.h"
 #include "engine/VipsPhotoInfo.h"
@@ -180,7 +181,8 @@ std::shared_ptr<const std::string> wholeFile(const std::filesystem::path& file) 
 
 // Sequential access streams the pixels once; a second decode needs a fresh load. The file goes
 // through a source so that a name such as "x.png[shrink=8]" is never read as load options; BMP,
-// whose loader has no source form, through memory.
+// whose loader has no source form, through memory, and through our own decoder where the
+// library has no BMP loader at all.
 void loadHeader(const std::filesystem::path& file, ImageFile::Handle& handle) {
     auto* options =
         VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
@@ -191,7 +193,12 @@ void loadHeader(const std::filesystem::path& file, ImageFile::Handle& handle) {
     }
     vips_error_clear();
     auto bytes = wholeFile(file);
-    handle.image = VImage::new_from_buffer(*bytes, "", options);
+    if (vips_foreign_find_load_buffer(bytes->data(), bytes->size()) != nullptr) {
+        handle.image = VImage::new_from_buffer(*bytes, "", options);
+    } else {
+        vips_error_clear();
+        handle.image = decodeBmp(*bytes, kMaxDecodePixels);
+    }
     handle.bytes = std::move(bytes);
 }
 

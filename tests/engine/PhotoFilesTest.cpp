@@ -199,14 +199,7 @@ std::vector<Source> sources() {
     list.push_back({"palette_alpha.png",
                     copyOf("blocks_palette_alpha.png"),
                     {.pixels = blocks, .alpha = blockAlpha({255, 128, 0, 255, 255, 255})}});
-    // BMP goes through ImageMagick, which the Windows build of the library leaves out.
-    initImageLibrary();  // the library knows its loaders only once started
-    if (vips_foreign_find_load((kFixtures / "blocks.bmp").string().c_str()) != nullptr) {
-        list.push_back({"blocks.bmp", copyOf("blocks.bmp"), {.pixels = blocks, .dpi = 96}});
-    } else {
-        vips_error_clear();
-        std::cout << "[ SKIPPED CASE ] blocks.bmp: the image library has no loader for BMP\n";
-    }
+    list.push_back({"blocks.bmp", copyOf("blocks.bmp"), {.pixels = blocks, .dpi = 96}});
     list.push_back({"two_frames.gif",
                     copyOf("blocks_two_frames.gif"),
                     {.pixels = blocks, .alpha = blockAlpha({255, 255, 0, 255, 255, 255})}});

@@ -12,7 +12,7 @@ cd "$root"
 
 APT_PACKAGES=(build-essential cmake pkg-config git
   qt6-base-dev qt6-image-formats-plugins qt6-translations-l10n libgl-dev
-  libvips-dev nlohmann-json3-dev
+  libvips-dev nlohmann-json3-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-pil python3-numpy python3-onnx
   xvfb xauth imagemagick xdotool openbox bc
