@@ -84,21 +84,6 @@ class SharpenNet(nn.Module):
                 m.weight.copy_(torch.from_numpy(w.copy()).reshape(-1))
             self.tail.weight.copy_(torch.from_numpy(tail.copy()))
 
-    def widen_from(self, narrow: "SharpenNet") -> None:
-        """Takes every weight of a trained network whose context branch is narrower (the same
-        layers otherwise). The extra channels get their fresh weights in and zero weights out,
-        so the network starts out computing exactly what the narrow one does."""
-        with torch.no_grad():
-            for (name, mine), theirs in zip(self.state_dict().items(), narrow.state_dict().values()):
-                if mine.shape == theirs.shape:
-                    mine.copy_(theirs)
-                    continue
-                if mine.dim() != theirs.dim():
-                    raise ValueError(f"{name}: {tuple(theirs.shape)} does not widen to {tuple(mine.shape)}")
-                if mine.dim() == 4 and mine.shape[1] > theirs.shape[1]:
-                    mine[:, theirs.shape[1]:] = 0.0
-                mine[tuple(slice(0, n) for n in theirs.shape)] = theirs
-
     @staticmethod
     def from_config(cfg: dict) -> nn.Module:
         """The network a configuration names: {"unshuffle": 2, ...} is an UnshuffleNet."""
@@ -106,6 +91,22 @@ class SharpenNet(nn.Module):
             return UnshuffleNet(cfg["channels"], cfg["body"], cfg["unshuffle"])
         return SharpenNet(cfg["channels"], cfg["body"], cfg.get("half", 0), cfg.get("half_channels", 64),
                           tuple(cfg.get("dilations", (1,))))
+
+
+def widen_from(net: nn.Module, narrow: nn.Module) -> None:
+    """Takes every weight of a trained network of the same layers with fewer channels in some of
+    them. The extra channels get their fresh weights in and zero weights out, so the network
+    starts out computing exactly what the narrow one does."""
+    with torch.no_grad():
+        for (name, mine), theirs in zip(net.state_dict().items(), narrow.state_dict().values()):
+            if mine.shape == theirs.shape:
+                mine.copy_(theirs)
+                continue
+            if mine.dim() != theirs.dim():
+                raise ValueError(f"{name}: {tuple(theirs.shape)} does not widen to {tuple(mine.shape)}")
+            if mine.dim() == 4 and mine.shape[1] > theirs.shape[1]:
+                mine[:, theirs.shape[1]:] = 0.0
+            mine[tuple(slice(0, n) for n in theirs.shape)] = theirs
 
 
 class ZeroSumUnshuffledConv(nn.Conv2d):

@@ -21,7 +21,7 @@ import torch
 import torch.nn.functional as F
 
 from lanczos import Reduce4, FIRST_OUT
-from model import SharpenNet
+from model import SharpenNet, widen_from
 from unsharp import UnsharpMask
 
 MARGIN = 16  # source pixels at each crop border left out of the loss, as the pass drops a tile's margin
@@ -133,7 +133,7 @@ def main() -> None:
     ap.add_argument("--config", default='{"channels": 32, "body": 4, "half": 3, "half_channels": 32}',
                     help="network configuration (JSON), see model.SharpenNet.from_config")
     ap.add_argument("--init-onnx", help="start a new run from this exported network without context")
-    ap.add_argument("--widen", help="start a new run from this checkpoint of a network with a narrower context")
+    ap.add_argument("--widen", help="start a new run from this checkpoint of the same network with fewer channels")
     ap.add_argument("--edge-weight", type=float, default=0.5)
     ap.add_argument("--ssim-weight", type=float, default=0.1)
     ap.add_argument("--weight-80", type=float, default=1.0,
@@ -180,7 +180,7 @@ def main() -> None:
         ck = torch.load(a.widen, weights_only=False)
         narrow = SharpenNet.from_config(ck["cfg"])
         narrow.load_state_dict(ck["net"])
-        net.widen_from(narrow)
+        widen_from(net, narrow)
     log = open(os.path.join(a.run, "log.jsonl"), "a")
     t_start = time.time()
     if step == 0:
