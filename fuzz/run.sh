@@ -2,14 +2,14 @@
 # Builds the libFuzzer harnesses with clang, AddressSanitizer and UndefinedBehaviorSanitizer in
 # build-fuzz/ and runs each one, in one process at low priority, on seeds made in a fresh
 # temporary folder. New inputs and any crash land in that folder, whose path is printed.
-#   fuzz/run.sh [SECONDS_EACH] [language_file|image_file ...]     default: 600, both
+#   fuzz/run.sh [SECONDS_EACH] [language_file|image_file|bmp ...]     default: 600, all three
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 seconds=${1:-600}
 shift || true
 harnesses=("$@")
-[ ${#harnesses[@]} -gt 0 ] || harnesses=(language_file image_file)
+[ ${#harnesses[@]} -gt 0 ] || harnesses=(language_file image_file bmp)
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 
 command -v clang++ >/dev/null || { echo "fuzz: needs clang (apt-get install clang)" >&2; exit 1; }
@@ -27,11 +27,12 @@ cmake --build "$build" -j"${FUZZ_JOBS:-2}" --target "${targets[@]}"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/sharpener-fuzz-XXXXXX")
 echo "fuzz: working folder $work"
-mkdir -p "$work/seeds-language_file" "$work/seeds-image_file"
+mkdir -p "$work/seeds-language_file" "$work/seeds-image_file" "$work/seeds-bmp"
 cp data/languages.json "$work/seeds-language_file/"
 printf '{"languages": {"DE": {"n": 1e400, "s": "\\ud800", "l": [1, {"a": null}]}}}' >"$work/seeds-language_file/odd.json"
 /usr/bin/python3 fuzz/make_image_seeds.py "$work/seeds-image_file"
 cp data/*.png tests/editor/fixtures/palette.gif "$work/seeds-image_file/"
+cp tests/engine/fixtures/*.bmp "$work/seeds-image_file/"*.bmp "$work/seeds-bmp/"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
