@@ -122,7 +122,8 @@ def branch_loss(out, target, a) -> torch.Tensor:
 
 def main() -> None:
     ap = argparse.ArgumentParser()
-    ap.add_argument("--data", required=True)
+    ap.add_argument("--data", required=True, nargs="+",
+                    help="data files of prepare_data.py; training crops from all, validation from the first")
     ap.add_argument("--run", required=True)
     ap.add_argument("--resume", help="checkpoint to continue from when RUN/ckpt.pt does not exist")
     ap.add_argument("--seed", type=int, default=1)
@@ -155,9 +156,10 @@ def main() -> None:
     with open(os.path.join(a.run, "args.json"), "w") as f:
         json.dump(vars(a), f, indent=1)
 
-    data = np.load(a.data)
-    tc, td = data["train_clean"], data["train_deg"]
-    vc, vd = data["val_clean"][:a.val_count], data["val_deg"][:a.val_count]
+    files = [np.load(path) for path in a.data]
+    tc = np.concatenate([f["train_clean"] for f in files])
+    td = np.concatenate([f["train_deg"] for f in files])
+    vc, vd = files[0]["val_clean"][:a.val_count], files[0]["val_deg"][:a.val_count]
     net = SharpenNet.from_config(cfg)
     reduce, usm = Reduce4(), UnsharpMask()
     opt = torch.optim.Adam(net.parameters(), lr=a.lr)
