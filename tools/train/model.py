@@ -88,7 +88,8 @@ class SharpenNet(nn.Module):
     def from_config(cfg: dict) -> nn.Module:
         """The network a configuration names: {"unshuffle": 2, ...} is an UnshuffleNet."""
         if cfg.get("unshuffle"):
-            return UnshuffleNet(cfg["channels"], cfg["body"], cfg["unshuffle"])
+            return UnshuffleNet(cfg["channels"], cfg["body"], cfg["unshuffle"], cfg.get("context", 0),
+                                cfg.get("context_channels", 128), cfg.get("context_at", 2))
         return SharpenNet(cfg["channels"], cfg["body"], cfg.get("half", 0), cfg.get("half_channels", 64),
                           tuple(cfg.get("dilations", (1,))))
 
@@ -107,6 +108,15 @@ def widen_from(net: nn.Module, narrow: nn.Module) -> None:
             if mine.dim() == 4 and mine.shape[1] > theirs.shape[1]:
                 mine[:, theirs.shape[1]:] = 0.0
             mine[tuple(slice(0, n) for n in theirs.shape)] = theirs
+
+
+def grow_from(net: nn.Module, smaller: nn.Module) -> None:
+    """Takes every weight of a trained network that lacks `net`'s context branch; the branch
+    starts silent, so `net` starts out computing exactly what `smaller` does."""
+    missing, unexpected = net.load_state_dict(smaller.state_dict(), strict=False)
+    new = [k for k in missing if not k.startswith(("context.", "merge."))]
+    if unexpected or new:
+        raise ValueError(f"not the same network but a context branch: {unexpected or new}")
 
 
 class ZeroSumUnshuffledConv(nn.Conv2d):
@@ -129,7 +139,8 @@ class UnshuffleNet(nn.Module):
     of 32 channels this affords twice the channels and nearly twice the layers, and each layer
     sees twice as far. A 1x1 layer makes the 4 * factor squared x4 pixels of each block."""
 
-    def __init__(self, channels: int = 64, body: int = 7, factor: int = 2) -> None:
+    def __init__(self, channels: int = 64, body: int = 7, factor: int = 2, context: int = 0,
+                 context_channels: int = 128, context_at: int = 2) -> None:
         super().__init__()
         self.factor = factor
         layers = [ZeroSumUnshuffledConv(channels, factor), nn.PReLU(channels)]
@@ -138,11 +149,34 @@ class UnshuffleNet(nn.Module):
         self.body = nn.Sequential(*layers)
         self.tail = nn.Conv2d(channels, 3 * (4 * factor) ** 2, 1, bias=False)
         nn.init.normal_(self.tail.weight, std=1e-3)
+        # With `context` > 0, after the first `context_at` layers a branch at half this resolution
+        # again (a stride-2 convolution, `context` 3x3 convolutions, a 1x1 convolution and a pixel
+        # shuffle back) is added to the features: more capacity and twice the reach per layer at
+        # the cost of one layer each. It starts silent and its merge as the identity, so the
+        # network begins as the one without it, which may be a trained one (grow_from).
+        self.context_at = 2 * context_at
+        self.context = None
+        if context > 0:
+            branch = [conv(channels, context_channels, stride=2), nn.PReLU(context_channels)]
+            for _ in range(context):
+                branch += [conv(context_channels, context_channels), nn.PReLU(context_channels)]
+            branch += [conv(context_channels, 4 * channels, k=1), nn.PixelShuffle(2)]
+            nn.init.zeros_(branch[-2].weight)
+            self.context = nn.Sequential(*branch)
+            self.merge = nn.PReLU(channels, init=1.0)
+
+    def features(self, x: torch.Tensor) -> torch.Tensor:
+        if self.context is None:
+            return self.body(x)
+        f = self.body[:self.context_at](x)
+        # An odd size comes back one row or column larger.
+        c = self.context(f)[:, :, :f.shape[2], :f.shape[3]]
+        return self.body[self.context_at:](self.merge(f + c))
 
     def forward(self, x: torch.Tensor) -> torch.Tensor:
         h, w = x.shape[2], x.shape[3]
         f = self.factor
         padded = F.pad(x, (0, (-w) % f, 0, (-h) % f), mode="replicate")
-        residual = F.pixel_shuffle(self.tail(self.body(F.pixel_unshuffle(padded, f))), 4 * f)
+        residual = F.pixel_shuffle(self.tail(self.features(F.pixel_unshuffle(padded, f))), 4 * f)
         base = F.interpolate(x, scale_factor=4, mode="nearest")
         return torch.clamp(base + residual[:, :, :4 * h, :4 * w], 0.0, 1.0)

@@ -21,7 +21,7 @@ import torch
 import torch.nn.functional as F
 
 from lanczos import Reduce4, FIRST_OUT
-from model import SharpenNet, widen_from
+from model import SharpenNet, grow_from, widen_from
 from unsharp import UnsharpMask
 
 MARGIN = 16  # source pixels at each crop border left out of the loss, as the pass drops a tile's margin
@@ -135,6 +135,7 @@ def main() -> None:
                     help="network configuration (JSON), see model.SharpenNet.from_config")
     ap.add_argument("--init-onnx", help="start a new run from this exported network without context")
     ap.add_argument("--widen", help="start a new run from this checkpoint of the same network with fewer channels")
+    ap.add_argument("--grow", help="start a new run from this checkpoint of the same network without the context branch")
     ap.add_argument("--edge-weight", type=float, default=0.5)
     ap.add_argument("--ssim-weight", type=float, default=0.1)
     ap.add_argument("--weight-80", type=float, default=1.0,
@@ -178,11 +179,11 @@ def main() -> None:
         print(f"resumed from {source} at step {step}", flush=True)
     elif a.init_onnx:
         net.init_from_onnx(a.init_onnx)
-    elif a.widen:
-        ck = torch.load(a.widen, weights_only=False)
-        narrow = SharpenNet.from_config(ck["cfg"])
-        narrow.load_state_dict(ck["net"])
-        widen_from(net, narrow)
+    elif a.widen or a.grow:
+        ck = torch.load(a.widen or a.grow, weights_only=False)
+        smaller = SharpenNet.from_config(ck["cfg"])
+        smaller.load_state_dict(ck["net"])
+        (widen_from if a.widen else grow_from)(net, smaller)
     log = open(os.path.join(a.run, "log.jsonl"), "a")
     t_start = time.time()
     if step == 0:
