@@ -14,8 +14,9 @@ class ZeroSumConv(nn.Conv2d):
         return F.conv2d(x, self.effective_weight(), None, padding=1)
 
 
-def conv(cin: int, cout: int, k: int = 3, stride: int = 1, dilation: int = 1) -> nn.Conv2d:
-    return nn.Conv2d(cin, cout, k, stride=stride, padding=dilation * (k // 2), dilation=dilation, bias=False)
+def conv(cin: int, cout: int, k: int = 3, stride: int = 1, dilation: int = 1, padding: str = "zeros") -> nn.Conv2d:
+    return nn.Conv2d(cin, cout, k, stride=stride, padding=dilation * (k // 2), dilation=dilation, bias=False,
+                     padding_mode=padding)
 
 
 class SharpenNet(nn.Module):
@@ -89,7 +90,8 @@ class SharpenNet(nn.Module):
         """The network a configuration names: {"unshuffle": 2, ...} is an UnshuffleNet."""
         if cfg.get("unshuffle"):
             return UnshuffleNet(cfg["channels"], cfg["body"], cfg["unshuffle"], cfg.get("context", 0),
-                                cfg.get("context_channels", 128), cfg.get("context_at", 2))
+                                cfg.get("context_channels", 128), cfg.get("context_at", 2),
+                                cfg.get("padding", "zeros"))
         return SharpenNet(cfg["channels"], cfg["body"], cfg.get("half", 0), cfg.get("half_channels", 64),
                           tuple(cfg.get("dilations", (1,))))
 
@@ -123,13 +125,13 @@ class ZeroSumUnshuffledConv(nn.Conv2d):
     """3x3 convolution over a pixel-unshuffled RGB image whose kernels sum to zero per colour
     over all its sub-pixels and taps: a flat area still gives zero."""
 
-    def __init__(self, cout: int, factor: int) -> None:
-        super().__init__(3 * factor * factor, cout, 3, padding=1, bias=False)
+    def __init__(self, cout: int, factor: int, padding: str = "zeros") -> None:
+        super().__init__(3 * factor * factor, cout, 3, padding=1, bias=False, padding_mode=padding)
 
     def forward(self, x: torch.Tensor) -> torch.Tensor:
         w = self.weight.view(self.out_channels, 3, -1)
         w = (w - w.mean(dim=2, keepdim=True)).view_as(self.weight)
-        return F.conv2d(x, w, None, padding=1)
+        return self._conv_forward(x, w, None)
 
 
 class UnshuffleNet(nn.Module):
@@ -140,12 +142,15 @@ class UnshuffleNet(nn.Module):
     sees twice as far. A 1x1 layer makes the 4 * factor squared x4 pixels of each block."""
 
     def __init__(self, channels: int = 64, body: int = 7, factor: int = 2, context: int = 0,
-                 context_channels: int = 128, context_at: int = 2) -> None:
+                 context_channels: int = 128, context_at: int = 2, padding: str = "zeros") -> None:
         super().__init__()
         self.factor = factor
-        layers = [ZeroSumUnshuffledConv(channels, factor), nn.PReLU(channels)]
+        # Zero padding makes a flat tile look like an edge at its border. The layers without the
+        # branch do not reach past the tile margin the pass drops, the branch does: with it, the
+        # padding must repeat the border ("replicate") so that a flat area stays flat.
+        layers = [ZeroSumUnshuffledConv(channels, factor, padding), nn.PReLU(channels)]
         for _ in range(body - 1):
-            layers += [conv(channels, channels), nn.PReLU(channels)]
+            layers += [conv(channels, channels, padding=padding), nn.PReLU(channels)]
         self.body = nn.Sequential(*layers)
         self.tail = nn.Conv2d(channels, 3 * (4 * factor) ** 2, 1, bias=False)
         nn.init.normal_(self.tail.weight, std=1e-3)
@@ -157,9 +162,9 @@ class UnshuffleNet(nn.Module):
         self.context_at = 2 * context_at
         self.context = None
         if context > 0:
-            branch = [conv(channels, context_channels, stride=2), nn.PReLU(context_channels)]
+            branch = [conv(channels, context_channels, stride=2, padding=padding), nn.PReLU(context_channels)]
             for _ in range(context):
-                branch += [conv(context_channels, context_channels), nn.PReLU(context_channels)]
+                branch += [conv(context_channels, context_channels, padding=padding), nn.PReLU(context_channels)]
             branch += [conv(context_channels, 4 * channels, k=1), nn.PixelShuffle(2)]
             nn.init.zeros_(branch[-2].weight)
             self.context = nn.Sequential(*branch)
