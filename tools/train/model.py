@@ -19,6 +19,25 @@ def conv(cin: int, cout: int, k: int = 3, stride: int = 1, dilation: int = 1, pa
                      padding_mode=padding)
 
 
+def context_branch(channels: int, inner: int, layers: int, dilations: tuple = (1,),
+                   padding: str = "zeros") -> nn.Sequential:
+    """A branch at half the resolution of `channels` features: a stride-2 convolution to `inner`
+    channels, `layers` 3x3 convolutions (dilations from `dilations`), a 1x1 convolution and a
+    pixel shuffle back. It starts silent, so with a merge PReLU that starts as the identity
+    (add_context) a network begins as the one without it, which may be a trained one."""
+    branch = [conv(channels, inner, stride=2, padding=padding), nn.PReLU(inner)]
+    for i in range(layers):
+        branch += [conv(inner, inner, dilation=dilations[i % len(dilations)], padding=padding), nn.PReLU(inner)]
+    branch += [conv(inner, 4 * channels, k=1), nn.PixelShuffle(2)]
+    nn.init.zeros_(branch[-2].weight)
+    return nn.Sequential(*branch)
+
+
+def add_context(f: torch.Tensor, context: nn.Sequential, merge: nn.PReLU) -> torch.Tensor:
+    # An odd size comes back one row or column larger.
+    return merge(f + context(f)[:, :, :f.shape[2], :f.shape[3]])
+
+
 class SharpenNet(nn.Module):
     """x -> nearest x4 upsampling of x plus a learned x4 residual, clipped to [0, 1].
 
@@ -41,15 +60,8 @@ class SharpenNet(nn.Module):
             full += [conv(channels, channels), nn.PReLU(channels)]
         self.context = None
         if half > 0:
-            layers = [conv(channels, half_channels, stride=2), nn.PReLU(half_channels)]
-            for i in range(half):
-                layers += [conv(half_channels, half_channels, dilation=dilations[i % len(dilations)]),
-                           nn.PReLU(half_channels)]
-            layers += [conv(half_channels, 4 * channels, k=1), nn.PixelShuffle(2)]
-            # The context starts silent and the merge as the identity: the network begins as
-            # the one without context, which may be a trained one (init_from_onnx).
-            nn.init.zeros_(layers[-2].weight)
-            self.context = nn.Sequential(*layers)
+            # Starts silent: the network begins as the one without context (init_from_onnx).
+            self.context = context_branch(channels, half_channels, half, dilations)
             self.merge = nn.PReLU(channels, init=1.0)
         self.body = nn.Sequential(*full)
         self.tail = nn.Conv2d(channels, 3 * 16, 3, padding=1, bias=False)
@@ -58,9 +70,7 @@ class SharpenNet(nn.Module):
     def forward(self, x: torch.Tensor) -> torch.Tensor:
         f = self.head(x)
         if self.context is not None:
-            # An odd size comes back one row or column larger.
-            c = self.context(f)[:, :, :f.shape[2], :f.shape[3]]
-            f = self.merge(f + c)
+            f = add_context(f, self.context, self.merge)
         residual = F.pixel_shuffle(self.tail(self.body(f)), 4)
         base = F.interpolate(x, scale_factor=4, mode="nearest")
         return torch.clamp(base + residual, 0.0, 1.0)
@@ -155,28 +165,20 @@ class UnshuffleNet(nn.Module):
         self.tail = nn.Conv2d(channels, 3 * (4 * factor) ** 2, 1, bias=False)
         nn.init.normal_(self.tail.weight, std=1e-3)
         # With `context` > 0, after the first `context_at` layers a branch at half this resolution
-        # again (a stride-2 convolution, `context` 3x3 convolutions, a 1x1 convolution and a pixel
-        # shuffle back) is added to the features: more capacity and twice the reach per layer at
-        # the cost of one layer each. It starts silent and its merge as the identity, so the
-        # network begins as the one without it, which may be a trained one (grow_from).
+        # again is added to the features: more capacity and twice the reach per layer at the cost
+        # of one layer each. It starts silent, so the network begins as the one without it, which
+        # may be a trained one (grow_from).
         self.context_at = 2 * context_at
         self.context = None
         if context > 0:
-            branch = [conv(channels, context_channels, stride=2, padding=padding), nn.PReLU(context_channels)]
-            for _ in range(context):
-                branch += [conv(context_channels, context_channels, padding=padding), nn.PReLU(context_channels)]
-            branch += [conv(context_channels, 4 * channels, k=1), nn.PixelShuffle(2)]
-            nn.init.zeros_(branch[-2].weight)
-            self.context = nn.Sequential(*branch)
+            self.context = context_branch(channels, context_channels, context, padding=padding)
             self.merge = nn.PReLU(channels, init=1.0)
 
     def features(self, x: torch.Tensor) -> torch.Tensor:
         if self.context is None:
             return self.body(x)
         f = self.body[:self.context_at](x)
-        # An odd size comes back one row or column larger.
-        c = self.context(f)[:, :, :f.shape[2], :f.shape[3]]
-        return self.body[self.context_at:](self.merge(f + c))
+        return self.body[self.context_at:](add_context(f, self.context, self.merge))
 
     def forward(self, x: torch.Tensor) -> torch.Tensor:
         h, w = x.shape[2], x.shape[3]
