@@ -123,12 +123,34 @@ def widen_from(net: nn.Module, narrow: nn.Module) -> None:
 
 
 def grow_from(net: nn.Module, smaller: nn.Module) -> None:
-    """Takes every weight of a trained network that lacks `net`'s context branch; the branch
-    starts silent, so `net` starts out computing exactly what `smaller` does."""
-    missing, unexpected = net.load_state_dict(smaller.state_dict(), strict=False)
-    new = [k for k in missing if not k.startswith(("context.", "merge."))]
-    if unexpected or new:
-        raise ValueError(f"not the same network but a context branch: {unexpected or new}")
+    """Takes every weight of a trained network that lacks `net`'s context branch, or has one with
+    fewer 3x3 layers. A new branch starts silent; new layers of a deeper branch start as the
+    identity (a centred unit kernel per channel, PReLU slope 1) after its last 3x3 layer. Either
+    way `net` starts out computing exactly what `smaller` does."""
+    if smaller.context is None:
+        missing, unexpected = net.load_state_dict(smaller.state_dict(), strict=False)
+        new = [k for k in missing if not k.startswith(("context.", "merge."))]
+        if unexpected or new:
+            raise ValueError(f"not the same network but a context branch: {unexpected or new}")
+        return
+    mine, theirs = list(net.context), list(smaller.context)
+    extra = len(mine) - len(theirs)
+    if extra < 0 or extra % 2 or net.context is None:
+        raise ValueError("the context branch does not deepen by whole layers")
+    outside = {k: v for k, v in smaller.state_dict().items() if not k.startswith("context.")}
+    missing, unexpected = net.load_state_dict(outside, strict=False)
+    if unexpected or any(not k.startswith("context.") for k in missing):
+        raise ValueError(f"not the same network but a deeper context branch: {unexpected or missing}")
+    kept = len(theirs) - 2  # the 1x1 convolution and the pixel shuffle stay last
+    pairs = list(zip(mine[:kept], theirs[:kept])) + list(zip(mine[-2:], theirs[-2:]))
+    with torch.no_grad():
+        for m, t in pairs:
+            m.load_state_dict(t.state_dict())
+        for layer in mine[kept:kept + extra]:
+            if isinstance(layer, nn.Conv2d):
+                nn.init.dirac_(layer.weight)
+            else:
+                nn.init.ones_(layer.weight)
 
 
 class ZeroSumUnshuffledConv(nn.Conv2d):
