@@ -133,9 +133,11 @@ def grow_from(net: nn.Module, smaller: nn.Module) -> None:
         if unexpected or new:
             raise ValueError(f"not the same network but a context branch: {unexpected or new}")
         return
+    if net.context is None:
+        raise ValueError("the network to grow has no context branch")
     mine, theirs = list(net.context), list(smaller.context)
     extra = len(mine) - len(theirs)
-    if extra < 0 or extra % 2 or net.context is None:
+    if extra < 0 or extra % 2:
         raise ValueError("the context branch does not deepen by whole layers")
     outside = {k: v for k, v in smaller.state_dict().items() if not k.startswith("context.")}
     missing, unexpected = net.load_state_dict(outside, strict=False)
