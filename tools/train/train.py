@@ -135,7 +135,7 @@ def main() -> None:
                     help="network configuration (JSON), see model.SharpenNet.from_config")
     ap.add_argument("--init-onnx", help="start a new run from this exported network without context")
     ap.add_argument("--widen", help="start a new run from this checkpoint of the same network with fewer channels")
-    ap.add_argument("--grow", help="start a new run from this checkpoint of the same network without the context branch or with fewer layers in it")
+    ap.add_argument("--grow", help="start a new run from this checkpoint of the same network without the context branch or with as many or fewer layers in it")
     ap.add_argument("--edge-weight", type=float, default=0.5)
     ap.add_argument("--ssim-weight", type=float, default=0.1)
     ap.add_argument("--weight-80", type=float, default=1.0,
