@@ -166,7 +166,9 @@ class ZeroSumUnshuffledConv(nn.Conv2d):
     def forward(self, x: torch.Tensor) -> torch.Tensor:
         w = self.weight.view(self.out_channels, 3, -1)
         w = (w - w.mean(dim=2, keepdim=True)).view_as(self.weight)
-        return self._conv_forward(x, w, None)
+        if self.padding_mode == "zeros":
+            return F.conv2d(x, w, None, padding=1)
+        return F.conv2d(F.pad(x, (1, 1, 1, 1), mode=self.padding_mode), w, None)
 
 
 class UnshuffleNet(nn.Module):

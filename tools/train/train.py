@@ -8,8 +8,10 @@ result with the unsharp mask of strength 80 on top, both against the clean crop.
 Resumes from RUN/ckpt.pt when it exists (or from --resume); a larger --iters than before
 continues the run, the learning rate following the cosine of the new length. Keeps the best
 validation state in RUN/best.pt and the network every --snapshot-every steps in RUN/step_N.pt.
+With --ema, validation, best.pt and the snapshots hold a moving average of the weights instead.
 """
 import argparse
+import copy
 import json
 import math
 import os
@@ -120,6 +122,16 @@ def branch_loss(out, target, a) -> torch.Tensor:
             + a.ssim_weight * (1.0 - ssim(out, target)).mean())
 
 
+@torch.no_grad()
+def update_average(avg, net, decay: float) -> None:
+    """One step of the weights' exponential moving average: with batches of 8 single steps
+    jitter the network by about a point of the sweep, the average does not."""
+    for pa, p in zip(avg.parameters(), net.parameters()):
+        pa.lerp_(p, 1.0 - decay)
+    for ba, b in zip(avg.buffers(), net.buffers()):
+        ba.copy_(b)
+
+
 def main() -> None:
     ap = argparse.ArgumentParser()
     ap.add_argument("--data", required=True, nargs="+",
@@ -146,6 +158,8 @@ def main() -> None:
     ap.add_argument("--val-count", type=int, default=150)
     ap.add_argument("--snapshot-every", type=int, default=1000)
     ap.add_argument("--threads", type=int, default=2)
+    ap.add_argument("--ema", type=float, default=0.0,
+                    help="decay of the weights' moving average that is validated and kept (0: none)")
     a = ap.parse_args()
 
     torch.set_num_threads(a.threads)
@@ -168,6 +182,7 @@ def main() -> None:
     step, best, elapsed0 = 0, -1.0, 0.0
     ckpt_path = os.path.join(a.run, "ckpt.pt")
     source = ckpt_path if os.path.exists(ckpt_path) else a.resume
+    ema_state = None
     if source:
         ck = torch.load(source, weights_only=False)
         if ck["cfg"] != cfg:
@@ -177,6 +192,7 @@ def main() -> None:
         rng.bit_generator.state = ck["rng"]
         step, best, elapsed0 = ck["step"], ck["best"], ck.get("elapsed", 0.0)
         print(f"resumed from {source} at step {step}", flush=True)
+        ema_state = ck.get("ema")
     elif a.init_onnx:
         net.init_from_onnx(a.init_onnx)
     elif a.widen or a.grow:
@@ -184,10 +200,16 @@ def main() -> None:
         smaller = SharpenNet.from_config(ck["cfg"])
         smaller.load_state_dict(ck["net"])
         (widen_from if a.widen else grow_from)(net, smaller)
+    kept = None  # the network that is validated and saved: the average, or the trained one itself
+    if a.ema:
+        kept = copy.deepcopy(net)
+        if ema_state is not None:
+            kept.load_state_dict(ema_state)
+    kept_net = lambda: kept if kept is not None else net
     log = open(os.path.join(a.run, "log.jsonl"), "a")
     t_start = time.time()
     if step == 0:
-        v = validate(net, reduce, usm, vc, vd)
+        v = validate(kept_net(), reduce, usm, vc, vd)
         log.write(json.dumps({"step": 0, "minutes": 0.0, **v}) + "\n")
         log.flush()
         print("step 0", v, flush=True)
@@ -215,26 +237,31 @@ def main() -> None:
         opt.zero_grad(set_to_none=True)
         loss.backward()
         opt.step()
+        if kept is not None:
+            update_average(kept, net, a.ema)
         step += 1
         running = float(loss) if running is None else 0.98 * running + 0.02 * float(loss)
         if step % a.val_every == 0 or step == a.iters:
             elapsed = elapsed0 + time.time() - t_start
-            v = validate(net, reduce, usm, vc, vd)
+            v = validate(kept_net(), reduce, usm, vc, vd)
             rec = {"step": step, "minutes": round(elapsed / 60, 2), "loss": round(running, 5),
                    "lr": opt.param_groups[0]["lr"], **v}
             log.write(json.dumps(rec) + "\n")
             log.flush()
             print(rec, flush=True)
-            state = {"net": net.state_dict(), "cfg": cfg, "step": step, "val": v}
+            state = {"net": kept_net().state_dict(), "cfg": cfg, "step": step, "val": v}
             if score(v) > best:
                 best = score(v)
                 torch.save(state, os.path.join(a.run, "best.pt"))
             if step % a.snapshot_every == 0:
                 torch.save(state, os.path.join(a.run, f"step_{step}.pt"))
-            torch.save({"net": net.state_dict(), "opt": opt.state_dict(), "cfg": cfg, "rng": rng.bit_generator.state,
-                        "step": step, "best": best, "elapsed": elapsed}, ckpt_path + ".tmp")
+            ck = {"net": net.state_dict(), "opt": opt.state_dict(), "cfg": cfg, "rng": rng.bit_generator.state,
+                  "step": step, "best": best, "elapsed": elapsed}
+            if kept is not None:
+                ck["ema"] = kept.state_dict()
+            torch.save(ck, ckpt_path + ".tmp")
             os.replace(ckpt_path + ".tmp", ckpt_path)
-    torch.save({"net": net.state_dict(), "cfg": cfg, "step": step}, os.path.join(a.run, "last.pt"))
+    torch.save({"net": kept_net().state_dict(), "cfg": cfg, "step": step}, os.path.join(a.run, "last.pt"))
     print("done", flush=True)
 
 
