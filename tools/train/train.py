@@ -200,16 +200,13 @@ def main() -> None:
         smaller = SharpenNet.from_config(ck["cfg"])
         smaller.load_state_dict(ck["net"])
         (widen_from if a.widen else grow_from)(net, smaller)
-    kept = None  # the network that is validated and saved: the average, or the trained one itself
-    if a.ema:
-        kept = copy.deepcopy(net)
-        if ema_state is not None:
-            kept.load_state_dict(ema_state)
-    kept_net = lambda: kept if kept is not None else net
+    kept = copy.deepcopy(net) if a.ema else net  # the network that is validated and saved
+    if a.ema and ema_state is not None:
+        kept.load_state_dict(ema_state)
     log = open(os.path.join(a.run, "log.jsonl"), "a")
     t_start = time.time()
     if step == 0:
-        v = validate(kept_net(), reduce, usm, vc, vd)
+        v = validate(kept, reduce, usm, vc, vd)
         log.write(json.dumps({"step": 0, "minutes": 0.0, **v}) + "\n")
         log.flush()
         print("step 0", v, flush=True)
@@ -237,19 +234,19 @@ def main() -> None:
         opt.zero_grad(set_to_none=True)
         loss.backward()
         opt.step()
-        if kept is not None:
+        if a.ema:
             update_average(kept, net, a.ema)
         step += 1
         running = float(loss) if running is None else 0.98 * running + 0.02 * float(loss)
         if step % a.val_every == 0 or step == a.iters:
             elapsed = elapsed0 + time.time() - t_start
-            v = validate(kept_net(), reduce, usm, vc, vd)
+            v = validate(kept, reduce, usm, vc, vd)
             rec = {"step": step, "minutes": round(elapsed / 60, 2), "loss": round(running, 5),
                    "lr": opt.param_groups[0]["lr"], **v}
             log.write(json.dumps(rec) + "\n")
             log.flush()
             print(rec, flush=True)
-            state = {"net": kept_net().state_dict(), "cfg": cfg, "step": step, "val": v}
+            state = {"net": kept.state_dict(), "cfg": cfg, "step": step, "val": v}
             if score(v) > best:
                 best = score(v)
                 torch.save(state, os.path.join(a.run, "best.pt"))
@@ -257,11 +254,11 @@ def main() -> None:
                 torch.save(state, os.path.join(a.run, f"step_{step}.pt"))
             ck = {"net": net.state_dict(), "opt": opt.state_dict(), "cfg": cfg, "rng": rng.bit_generator.state,
                   "step": step, "best": best, "elapsed": elapsed}
-            if kept is not None:
+            if a.ema:
                 ck["ema"] = kept.state_dict()
             torch.save(ck, ckpt_path + ".tmp")
             os.replace(ckpt_path + ".tmp", ckpt_path)
-    torch.save({"net": kept_net().state_dict(), "cfg": cfg, "step": step}, os.path.join(a.run, "last.pt"))
+    torch.save({"net": kept.state_dict(), "cfg": cfg, "step": step}, os.path.join(a.run, "last.pt"))
     print("done", flush=True)
 
 
