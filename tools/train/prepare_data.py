@@ -58,6 +58,8 @@ def cut(files, count, crop, rng, p_clean, p_keep_noise=0.0, p_native=0.0):
         for rescale in range(3):
             photo = np.asarray(load_photo(path, rng, crop + 2 * margin, p_native))
             h, w = photo.shape[:2]
+            if min(h, w) < crop + 2 * margin:  # too small for crops this large: it gives none
+                break
             for _ in range(int(np.ceil(per_file / 3))):
                 if k >= count:
                     break

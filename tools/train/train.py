@@ -154,6 +154,7 @@ def main() -> None:
                     help="weight of the strength-80 loss on degraded crops; 70 has 1 on degraded crops")
     ap.add_argument("--clean-weight", type=float, default=1.0,
                     help="weight of the strength-70 loss on clean crops: how much leaving a sharp photo alone counts")
+    ap.add_argument("--val-data", help="data file whose validation crops are used (default: the first --data)")
     ap.add_argument("--val-every", type=int, default=200)
     ap.add_argument("--val-count", type=int, default=150)
     ap.add_argument("--snapshot-every", type=int, default=1000)
@@ -174,7 +175,9 @@ def main() -> None:
     files = [np.load(path) for path in a.data]
     tc = np.concatenate([f["train_clean"] for f in files])
     td = np.concatenate([f["train_deg"] for f in files])
-    vc, vd = files[0]["val_clean"][:a.val_count], files[0]["val_deg"][:a.val_count]
+    # Runs on other crop sizes keep validating on the same crops as the rest.
+    vf = np.load(a.val_data) if a.val_data else files[0]
+    vc, vd = vf["val_clean"][:a.val_count], vf["val_deg"][:a.val_count]
     net = SharpenNet.from_config(cfg)
     reduce, usm = Reduce4(), UnsharpMask()
     opt = torch.optim.Adam(net.parameters(), lr=a.lr)
