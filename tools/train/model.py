@@ -33,9 +33,32 @@ def context_branch(channels: int, inner: int, layers: int, dilations: tuple = (1
     return nn.Sequential(*branch)
 
 
-def add_context(f: torch.Tensor, context: nn.Sequential, merge: nn.PReLU) -> torch.Tensor:
+class CoarseBranch(nn.Module):
+    """A branch at a quarter of the resolution of `channels` features: each 4 x 4 block becomes
+    `inner` features (a 4x4 convolution of stride 4, after repeating the border up to a multiple
+    of 4), `layers` 3x3 convolutions, a 1x1 convolution and a pixel shuffle back. Each layer sees
+    four times as far as one at the features' resolution for a sixteenth of the cost per channel.
+    It starts silent, like context_branch."""
+
+    def __init__(self, channels: int, inner: int, layers: int, padding: str = "zeros") -> None:
+        super().__init__()
+        branch = [nn.Conv2d(channels, inner, 4, stride=4, bias=False), nn.PReLU(inner)]
+        for _ in range(layers):
+            branch += [conv(inner, inner, padding=padding), nn.PReLU(inner)]
+        branch += [conv(inner, 16 * channels, k=1), nn.PixelShuffle(4)]
+        nn.init.zeros_(branch[-2].weight)
+        self.branch = nn.Sequential(*branch)
+
+    def forward(self, f: torch.Tensor) -> torch.Tensor:
+        return self.branch(F.pad(f, (0, (-f.shape[3]) % 4, 0, (-f.shape[2]) % 4), mode="replicate"))
+
+
+def add_context(f: torch.Tensor, context: nn.Module, merge: nn.PReLU, coarse: nn.Module = None) -> torch.Tensor:
     # An odd size comes back one row or column larger.
-    return merge(f + context(f)[:, :, :f.shape[2], :f.shape[3]])
+    g = f + context(f)[:, :, :f.shape[2], :f.shape[3]]
+    if coarse is not None:
+        g = g + coarse(f)[:, :, :f.shape[2], :f.shape[3]]
+    return merge(g)
 
 
 class SharpenNet(nn.Module):
@@ -101,7 +124,7 @@ class SharpenNet(nn.Module):
         if cfg.get("unshuffle"):
             return UnshuffleNet(cfg["channels"], cfg["body"], cfg["unshuffle"], cfg.get("context", 0),
                                 cfg.get("context_channels", 128), cfg.get("context_at", 2),
-                                cfg.get("padding", "zeros"))
+                                cfg.get("padding", "zeros"), cfg.get("coarse", 0), cfg.get("coarse_channels", 128))
         return SharpenNet(cfg["channels"], cfg["body"], cfg.get("half", 0), cfg.get("half_channels", 64),
                           tuple(cfg.get("dilations", (1,))))
 
@@ -124,13 +147,13 @@ def widen_from(net: nn.Module, narrow: nn.Module) -> None:
 
 def grow_from(net: nn.Module, smaller: nn.Module) -> None:
     """Takes every weight of a trained network that lacks `net`'s context branch, or has one with
-    as many or fewer 3x3 layers (as many: a fresh run from a trained state). A new branch starts
-    silent; new layers of a deeper branch start as the identity (a centred unit kernel per
-    channel, PReLU slope 1) after its last 3x3 layer. Either way `net` starts out computing
+    as many or fewer 3x3 layers (as many: a fresh run from a trained state), and may lack its
+    coarse branch. A new branch starts silent; new layers of a deeper branch start as the
+    identity (a centred unit kernel per channel, PReLU slope 1) after its last 3x3 layer. Either way `net` starts out computing
     exactly what `smaller` does."""
     if smaller.context is None:
         missing, unexpected = net.load_state_dict(smaller.state_dict(), strict=False)
-        new = [k for k in missing if not k.startswith(("context.", "merge."))]
+        new = [k for k in missing if not k.startswith(("context.", "merge.", "coarse."))]
         if unexpected or new:
             raise ValueError(f"not the same network but a context branch: {unexpected or new}")
         return
@@ -142,7 +165,7 @@ def grow_from(net: nn.Module, smaller: nn.Module) -> None:
         raise ValueError("the context branch does not deepen by whole layers")
     outside = {k: v for k, v in smaller.state_dict().items() if not k.startswith("context.")}
     missing, unexpected = net.load_state_dict(outside, strict=False)
-    if unexpected or any(not k.startswith("context.") for k in missing):
+    if unexpected or any(not k.startswith(("context.", "coarse.")) for k in missing):
         raise ValueError(f"not the same network but a deeper context branch: {unexpected or missing}")
     kept = len(theirs) - 2  # the 1x1 convolution and the pixel shuffle stay last
     pairs = list(zip(mine[:kept], theirs[:kept])) + list(zip(mine[-2:], theirs[-2:]))
@@ -179,7 +202,8 @@ class UnshuffleNet(nn.Module):
     sees twice as far. A 1x1 layer makes the 4 * factor squared x4 pixels of each block."""
 
     def __init__(self, channels: int = 64, body: int = 7, factor: int = 2, context: int = 0,
-                 context_channels: int = 128, context_at: int = 2, padding: str = "zeros") -> None:
+                 context_channels: int = 128, context_at: int = 2, padding: str = "zeros",
+                 coarse: int = 0, coarse_channels: int = 128) -> None:
         super().__init__()
         self.factor = factor
         # Zero padding makes a flat tile look like an edge at its border. The layers without the
@@ -200,12 +224,16 @@ class UnshuffleNet(nn.Module):
         if context > 0:
             self.context = context_branch(channels, context_channels, context, padding=padding)
             self.merge = nn.PReLU(channels, init=1.0)
+        # With `coarse` > 0 a second branch at a quarter of this resolution is added beside it.
+        if coarse > 0 and context == 0:
+            raise ValueError("the coarse branch sits beside the context branch, which is missing")
+        self.coarse = CoarseBranch(channels, coarse_channels, coarse, padding) if coarse > 0 else None
 
     def features(self, x: torch.Tensor) -> torch.Tensor:
         if self.context is None:
             return self.body(x)
         f = self.body[:self.context_at](x)
-        return self.body[self.context_at:](add_context(f, self.context, self.merge))
+        return self.body[self.context_at:](add_context(f, self.context, self.merge, self.coarse))
 
     def forward(self, x: torch.Tensor) -> torch.Tensor:
         h, w = x.shape[2], x.shape[3]
