@@ -149,8 +149,8 @@ def grow_from(net: nn.Module, smaller: nn.Module) -> None:
     """Takes every weight of a trained network that lacks `net`'s context branch, or has one with
     as many or fewer 3x3 layers (as many: a fresh run from a trained state), and may lack its
     coarse branch. A new branch starts silent; new layers of a deeper branch start as the
-    identity (a centred unit kernel per channel, PReLU slope 1) after its last 3x3 layer. Either way `net` starts out computing
-    exactly what `smaller` does."""
+    identity (a centred unit kernel per channel, PReLU slope 1) after its last 3x3 layer. Either
+    way `net` starts out computing exactly what `smaller` does."""
     if smaller.context is None:
         missing, unexpected = net.load_state_dict(smaller.state_dict(), strict=False)
         new = [k for k in missing if not k.startswith(("context.", "merge.", "coarse."))]
