@@ -60,6 +60,11 @@ add_test(NAME windows_cli COMMAND ${CMAKE_COMMAND} -E env ${WINE_ENVIRONMENT}
          ${CMAKE_CURRENT_SOURCE_DIR}/wine/cli_under_wine.sh ${WINE64}
          $<TARGET_FILE:sharpener-cli> ${CMAKE_BINARY_DIR} "${LINUX_CLI}")
 set_tests_properties(windows_cli PROPERTIES FIXTURES_REQUIRED wine)
+# Every Windows spelling of a source photo's name, and a hard link, leave the photo untouched.
+add_test(NAME windows_cli_originals COMMAND ${CMAKE_COMMAND} -E env ${WINE_ENVIRONMENT}
+         ${CMAKE_CURRENT_SOURCE_DIR}/wine/cli_originals_under_wine.sh ${WINE64}
+         $<TARGET_FILE:sharpener-cli> ${CMAKE_BINARY_DIR}/model/realesr-general-x4v3.onnx)
+set_tests_properties(windows_cli_originals PROPERTIES FIXTURES_REQUIRED wine)
 
 # The Win32 native layer, linked for real without Qt.
 add_executable(win32_native_link_check ${CMAKE_CURRENT_SOURCE_DIR}/wine/Win32NativeWindowsLinkCheck.cpp)

@@ -144,6 +144,7 @@ void ObjectRemoverApp::_show_startup_failure(std::exception_ptr error) {
     _startup_error = formatStackTrace(error);
     const auto logPath = _write_startup_log(_startup_error);
     std::cerr << _startup_error << std::flush;
+    bestEffort([&] { _remove_editor_input(); });
     buildStartupFailureScreen(this, *this, startupFailureDetails(_startup_stage, _startup_error, logPath),
                               [this] { _close_application(); });
     // Integrated mode starts transparent and off-screen; the failure must be seen anyway.

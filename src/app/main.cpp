@@ -2,6 +2,7 @@
 #include <QWidget>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -51,5 +52,9 @@ int main(int argc, char** argv) {
     _install_widget_translation_hooks();
 
     auto app = _create_application_root_hidden(options);
-    return application.exec();
+    application.exec();
+    // The loop can also end without the close operation (a session ending); returning would
+    // destroy the application while detached workers may still post into its queue.
+    app->_close_application();
+    std::_Exit(0);  // reached only when closing had begun already
 }

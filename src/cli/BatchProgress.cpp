@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cli/TerminalText.h"
 #include "storage/PathText.h"
 
 namespace sharpener {
@@ -18,7 +19,7 @@ BatchProgress::BatchProgress(std::ostream& out, bool terminal, std::size_t photo
 void BatchProgress::photoStarted(std::size_t index, const BatchItem& item) {
     _index = index;
     _photoFraction = 0;
-    _name = utf8FromPath(item.source.filename());
+    _name = terminalText(utf8FromPath(item.source.filename()));
     if (_terminal) drawBar();
 }
 
@@ -31,9 +32,11 @@ void BatchProgress::photoFinished(std::size_t index, const BatchItem& item, cons
     clearBar();
     const std::string position = std::to_string(index + 1) + "/" + std::to_string(_count) + " ";
     if (error.empty()) {
-        _out << position << utf8FromPath(item.source) << " -> " << utf8FromPath(item.target) << "\n";
+        _out << position << terminalText(utf8FromPath(item.source)) << " -> "
+             << terminalText(utf8FromPath(item.target)) << "\n";
     } else {
-        _out << position << utf8FromPath(item.source) << " FAILED: " << error << "\n";
+        _out << position << terminalText(utf8FromPath(item.source)) << " FAILED: " << terminalText(error)
+             << "\n";
     }
     _index = index + 1;
     _photoFraction = 0;
@@ -42,7 +45,7 @@ void BatchProgress::photoFinished(std::size_t index, const BatchItem& item, cons
 
 void BatchProgress::note(const std::string& text) {
     clearBar();
-    _out << text << "\n";
+    _out << terminalText(text) << "\n";
     if (_terminal) drawBar();
 }
 

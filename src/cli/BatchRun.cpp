@@ -2,33 +2,80 @@
 
 #include <memory>
 #include <new>
+#include <set>
 
+#include "cli/TerminalText.h"
+#include "engine/EngineError.h"
 #include "engine/ImageFile.h"
 #include "engine/SharpenCancelled.h"
 #include "engine/SharpenPass.h"
 #include "engine/Strength.h"
+#include "storage/FileIdentity.h"
 #include "storage/PathText.h"
 
 namespace sharpener {
 
 namespace {
 
-void sharpenOne(const BatchItem& item, double strength, InferenceSession& session, RunOptions& runOptions,
-                const std::atomic<bool>& cancelRequested, BatchProgress& progress) {
+// The files a run must not replace: its sources, and the results it has written so far.
+class ProtectedFiles {
+public:
+    explicit ProtectedFiles(const std::vector<BatchItem>& items) {
+        for (const BatchItem& item : items) {
+            if (const auto identity = item.error.empty() ? fileIdentity(item.source) : std::nullopt)
+                _sources.insert(*identity);
+        }
+    }
+
+    void checkTarget(const BatchItem& item) const {
+        const std::optional<FileIdentity> target = fileIdentity(item.target);
+        if (!target) return;
+        if (_sources.count(*target) != 0)
+            throw EngineError("the result would overwrite a source photo (" + utf8FromPath(item.target) +
+                              ")");
+        if (_results.count(*target) != 0) {
+            throw EngineError("another photo of this run was already written to " +
+                              utf8FromPath(item.target) +
+                              " (the disk does not tell upper and lower case apart)");
+        }
+    }
+
+    void written(const BatchItem& item) {
+        if (const auto identity = fileIdentity(item.target)) _results.insert(*identity);
+    }
+
+private:
+    std::set<FileIdentity> _sources;
+    std::set<FileIdentity> _results;
+};
+
+std::string megapixels(std::int64_t pixels) { return std::to_string((pixels + 500'000) / 1'000'000); }
+
+void sharpenOne(const BatchItem& item, const BatchSettings& settings, InferenceSession& session,
+                RunOptions& runOptions, const std::atomic<bool>& cancelRequested, BatchProgress& progress,
+                const ProtectedFiles& protectedFiles) {
     ImageFile file(item.source);
-    Photo decoded = file.decodePhoto();
+    const std::int64_t pixels = static_cast<std::int64_t>(file.width()) * file.height();
+    if (settings.maxPixels > 0 && pixels > settings.maxPixels) {
+        throw EngineError(
+            "the photo has " + megapixels(pixels) + " megapixels (" + std::to_string(file.width()) + " x " +
+            std::to_string(file.height()) +
+            "), which may take very long or run out of memory; add --allow-large to sharpen it");
+    }
+    Photo decoded = file.decodePhoto(&cancelRequested);
     ImagePtr result;
     {
         auto photo = std::make_shared<const Image>(std::move(decoded.pixels));
         const ImagePtr sharpened =
             runSharpen(*photo, 1.0, session, runOptions, cancelRequested,
                        [&](const std::string&, int, int done, int total) { progress.tileDone(done, total); });
-        const StrengthParameters parameters = strengthParameters(strength);
+        const StrengthParameters parameters = strengthParameters(settings.strength);
         // Without a blend the photo has served its purpose; freeing it leaves the unsharp mask
         // the memory it needs.
         if (parameters.amount >= 0.999) photo.reset();
         result = mixStrength(photo, sharpened, parameters.amount, parameters.extra);
     }  // the photo and the pass's result go before encoding, which needs memory of its own
+    protectedFiles.checkTarget(item);
     saveImageFile(*result, item.target, item.format, decoded.info, item.devices);
     if (flattensTransparency(decoded.info, item.format)) {
         progress.note("JPEG has no transparency: transparent areas of " +
@@ -38,10 +85,11 @@ void sharpenOne(const BatchItem& item, double strength, InferenceSession& sessio
 
 }  // namespace
 
-BatchSummary runBatch(const std::vector<BatchItem>& items, double strength, InferenceSession& session,
-                      RunOptions& runOptions, const std::atomic<bool>& cancelRequested,
-                      BatchProgress& progress) {
+BatchSummary runBatch(const std::vector<BatchItem>& items, const BatchSettings& settings,
+                      InferenceSession& session, RunOptions& runOptions,
+                      const std::atomic<bool>& cancelRequested, BatchProgress& progress) {
     BatchSummary summary;
+    ProtectedFiles protectedFiles(items);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const BatchItem& item = items[i];
         if (cancelRequested) {
@@ -53,7 +101,8 @@ BatchSummary runBatch(const std::vector<BatchItem>& items, double strength, Infe
         std::string error = item.error;
         if (error.empty()) {
             try {
-                sharpenOne(item, strength, session, runOptions, cancelRequested, progress);
+                sharpenOne(item, settings, session, runOptions, cancelRequested, progress, protectedFiles);
+                protectedFiles.written(item);
             } catch (const SharpenCancelled&) {
                 summary.cancelled = true;
                 summary.notStarted = items.size() - i;
@@ -83,7 +132,8 @@ std::string summaryText(const BatchSummary& summary) {
     if (summary.cancelled) text += ", " + std::to_string(summary.notStarted) + " not done (cancelled)";
     text += "\n";
     for (const BatchFailure& failure : summary.failures) {
-        text += "  " + utf8FromPath(failure.source) + ": " + failure.reason + "\n";
+        text +=
+            "  " + terminalText(utf8FromPath(failure.source)) + ": " + terminalText(failure.reason) + "\n";
     }
     return text;
 }

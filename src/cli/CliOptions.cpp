@@ -76,6 +76,10 @@ CliOptions parseCliOptions(const std::vector<std::string>& args) {
             options.help = true;
             return options;
         }
+        if (arg == "--allow-large") {
+            options.allowLarge = true;
+            continue;
+        }
         std::string name = arg, value;
         bool hasValue = false;
         if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {

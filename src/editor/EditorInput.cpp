@@ -121,6 +121,17 @@ void ObjectRemoverPanel::_install_editor_input() {
     addShortcut(root, QKeySequence(Qt::Key_1), [chooseView] { chooseView("view_100"); });
 }
 
+void ObjectRemoverPanel::_remove_editor_input() {
+    if (input_filter_) {
+        qApp->removeEventFilter(input_filter_);
+        delete input_filter_.data();
+    }
+    QWidget* root = _root_window();
+    if (root == nullptr) return;
+    root->setAcceptDrops(false);
+    for (QShortcut* shortcut : root->findChildren<QShortcut*>()) shortcut->setEnabled(false);
+}
+
 bool ObjectRemoverPanel::_accepts_dropped_files(const std::vector<std::string>& files) const {
     if (files.size() != 1 || files.front().empty()) return false;
     // Like the open button: not while a job runs or the dialog is up, and not in integrated

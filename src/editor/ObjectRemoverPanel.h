@@ -214,7 +214,13 @@ public:
     double _size_factor() const { return 1.0; }
     double _effective_factor(int width, int height) const;
     void _launch_sharpen_worker(ImagePtr image_copy, double factor);
-    void _sharpen_worker(ImagePtr image_copy, double factor);
+    // What a sharpening worker hands back: the result and its base, or the error.
+    struct SharpenOutcome {
+        ImagePtr result;
+        ImagePtr base;
+        std::exception_ptr error;
+    };
+    SharpenOutcome _sharpen_worker(ImagePtr image_copy, double factor) noexcept;
     ImagePtr _run_sharpen(const Image& image, double factor);
     void _finish_sharpen(ImagePtr result, ImagePtr base, double factor, std::exception_ptr error);
 
@@ -224,6 +230,9 @@ public:
     void _set_original_held(bool held);
     // Ctrl+S, Escape, F, 1 and the space bar on the root window; dropped photo files.
     void _install_editor_input();
+    // Every shortcut of the root window off, drops refused and the key and drop filter gone:
+    // nothing of the editor may act behind the start-up failure screen.
+    void _remove_editor_input();
     // Whether a drop of these local file names would open a photo now.
     bool _accepts_dropped_files(const std::vector<std::string>& files) const;
     void _open_dropped_file(const std::string& file);
@@ -243,7 +252,8 @@ public:
 
     // --- Strength blend -------------------------------------------------------------------------
     void _apply_strength();
-    void _blend_worker(ImagePtr base, ImagePtr sharpened, double amount, double extra);
+    // The blended image, or null when the blend failed.
+    ImagePtr _blend_worker(ImagePtr base, ImagePtr sharpened, double amount, double extra) noexcept;
     void _blend_done(ImagePtr result);
 
 private:

@@ -8,6 +8,7 @@
 #include "engine/ImageFile.h"
 #include "i18n/Placeholders.h"
 #include "i18n_qt/TranslatedWidgetText.h"
+#include "storage/FileIdentity.h"
 #include "storage/Locations.h"
 #include "storage/PathCompare.h"
 #include "storage/PathText.h"
@@ -37,12 +38,11 @@ bool ObjectRemoverPanel::_is_original_file(const std::string& filename) {
         if (source_path.empty() || filename.empty()) return false;
         const std::filesystem::path source = pathFromUtf8(source_path);
         const std::filesystem::path candidate = pathFromUtf8(filename);
-        std::error_code error;
-        if (std::filesystem::exists(source, error) && std::filesystem::exists(candidate, error)) {
-            // Same volume and file identity: catches links and other spellings of the path.
-            const bool same = std::filesystem::equivalent(source, candidate, error);
-            if (!error) return same;
-        }
+        // Same volume and file identity: catches links, another letter case on a case-insensitive
+        // disk and the other spellings Windows accepts for one file.
+        const auto sourceIdentity = fileIdentity(source);
+        const auto candidateIdentity = fileIdentity(candidate);
+        if (sourceIdentity && candidateIdentity) return sourceIdentity == candidateIdentity;
         return comparablePath(source) == comparablePath(candidate);
     } catch (...) {
         return false;

@@ -99,14 +99,24 @@ void ObjectRemoverPanel::_start_sharpen() {
 void ObjectRemoverPanel::_launch_sharpen_worker(ImagePtr image_copy, double factor) {
     if (!_processing) return;  // closing began
     try {
-        startWorker([this, image_copy, factor] { _sharpen_worker(image_copy, factor); });
+        // The completion is made here, so that the worker hands it over without allocating: a
+        // completion lost to exhausted memory would leave the editor disabled for good.
+        auto outcome = std::make_shared<SharpenOutcome>();
+        auto done = std::make_shared<UiWorkQueue::Reserved>(_ui_queue.reserve([this, outcome, factor] {
+            _finish_sharpen(outcome->result, outcome->base, factor, outcome->error);
+        }));
+        startWorker([this, image_copy, factor, outcome, done] {
+            *outcome = _sharpen_worker(image_copy, factor);
+            _ui_queue.push(*done);
+        });
     } catch (...) {
         // No worker means no completion would ever come: end the job here as failed.
         _finish_sharpen(nullptr, nullptr, factor, std::current_exception());
     }
 }
 
-void ObjectRemoverPanel::_sharpen_worker(ImagePtr image_copy, double factor) {
+ObjectRemoverPanel::SharpenOutcome ObjectRemoverPanel::_sharpen_worker(ImagePtr image_copy,
+                                                                       double factor) noexcept {
     ImagePtr result;
     ImagePtr base;
     std::exception_ptr error;
@@ -124,8 +134,7 @@ void ObjectRemoverPanel::_sharpen_worker(ImagePtr image_copy, double factor) {
     } catch (...) {
         error = std::current_exception();
     }
-    _post_ui([this](ImagePtr r, ImagePtr b, double f, std::exception_ptr e) { _finish_sharpen(r, b, f, e); },
-             result, base, factor, error);
+    return {result, base, error};
 }
 
 ImagePtr ObjectRemoverPanel::_run_sharpen(const Image& image, double factor) {

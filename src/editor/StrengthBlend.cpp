@@ -37,8 +37,16 @@ void ObjectRemoverPanel::_apply_strength() {
     const ImagePtr base = _sharp_base;
     const ImagePtr sharpened = _sharpened;
     try {
-        startWorker([this, base, sharpened, strength] {
-            _blend_worker(base, sharpened, strength.amount, strength.extra);
+        // The result's hand-over is made here: one lost to exhausted memory would leave the
+        // slider dead for good.
+        auto finished = std::make_shared<ImagePtr>();
+        auto done = std::make_shared<UiWorkQueue::Reserved>(_ui_queue.reserve([this, sharpened, finished] {
+            // A blend of an earlier job's images (a photo opened and sharpened meanwhile) is never shown.
+            _blend_done(sharpened == _sharpened ? *finished : nullptr);
+        }));
+        startWorker([this, base, sharpened, strength, finished, done] {
+            *finished = _blend_worker(base, sharpened, strength.amount, strength.extra);
+            _ui_queue.push(*done);
         });
     } catch (...) {
         // Without a thread no result would ever come back; the image stays as it is.
@@ -46,18 +54,14 @@ void ObjectRemoverPanel::_apply_strength() {
     }
 }
 
-void ObjectRemoverPanel::_blend_worker(ImagePtr base, ImagePtr sharpened, double amount, double extra) {
-    ImagePtr result;
+ImagePtr ObjectRemoverPanel::_blend_worker(ImagePtr base, ImagePtr sharpened, double amount,
+                                           double extra) noexcept {
     try {
-        result = mixStrength(base, sharpened, amount, extra);
+        return mixStrength(base, sharpened, amount, extra);
     } catch (...) {
         // Memory exhaustion included: the previous image stays, without a message.
-        result.reset();
+        return nullptr;
     }
-    // A blend of an earlier job's images (a photo opened and sharpened meanwhile) is never shown.
-    _post_ui(
-        [this, sharpened](ImagePtr finished) { _blend_done(sharpened == _sharpened ? finished : nullptr); },
-        result);
 }
 
 void ObjectRemoverPanel::_blend_done(ImagePtr result) {

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
-#include <deque>
 #include <functional>
+#include <list>
 #include <mutex>
 #include <optional>
 
@@ -12,14 +12,30 @@ class UiWorkQueue {
 public:
     using Entry = std::function<void()>;
 
+    // An entry made ahead on the UI thread, which a worker hands over without allocating: for
+    // results that must arrive (a job's completion, a blend's result) even when memory runs
+    // out at that moment.
+    class Reserved {
+    public:
+        Reserved() = default;
+
+    private:
+        friend class UiWorkQueue;
+        std::list<Entry> node_;
+    };
+
     void push(Entry entry);
+    // May throw std::bad_alloc; the entry is not queued yet.
+    Reserved reserve(Entry entry);
+    // Never allocates. An empty or already pushed reservation adds nothing.
+    void push(Reserved& reserved) noexcept;
     // Never waits: empty when nothing is queued.
     std::optional<Entry> tryPop();
     std::size_t size() const;
 
 private:
     mutable std::mutex mutex_;
-    std::deque<Entry> entries_;
+    std::list<Entry> entries_;
 };
 
 }  // namespace sharpener

@@ -13,9 +13,12 @@
 #include "engine/BmpDecoder.h"
 #include "engine/EncodedMetadata.h"
 #include "engine/EngineError.h"
+#include "engine/SharpenCancelled.h"
 #include "engine/VipsPhotoInfo.h"
 #include "storage/AtomicFile.h"
+#include "storage/FileErrorText.h"
 #include "storage/PathText.h"
+#include "storage/ReservedNames.h"
 #include "storage/Text.h"
 
 namespace sharpener {
@@ -44,6 +47,8 @@ std::string vipsReason(const std::exception& e,
 
 // The decoder says little about files it cannot open; tell those cases apart first.
 void checkReadable(const std::filesystem::path& file) {
+    if (isReservedDeviceName(file))
+        throw EngineError(quoted(file) + " is a name Windows keeps for a device, not an image file.");
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
     if (!std::filesystem::exists(status)) throw EngineError("Image file not found: " + quoted(file));
@@ -149,6 +154,12 @@ VImage toRgb8(VImage image) {
         image = grey.bandjoin({grey, grey});
     }
     if (image.format() == VIPS_FORMAT_USHORT || image.format() == VIPS_FORMAT_SHORT) image = image / 256.0;
+    if (image.format() == VIPS_FORMAT_FLOAT || image.format() == VIPS_FORMAT_DOUBLE) {
+        // Floating-point samples (grey or RGB TIFF) run from 0 to 1 by convention; a largest
+        // sample above 1.5 marks a file that stores 0..255, as for model outputs.
+        image = image.copy_memory();
+        if (!(image.max() > 1.5)) image = image * 255.0;
+    }
     if (image.format() != VIPS_FORMAT_UCHAR) image = image.cast(VIPS_FORMAT_UCHAR);
     return image;
 }
@@ -217,11 +228,32 @@ bool statesResolution(const VImage& image, const std::filesystem::path& file) {
     return pngStatesResolution(head);
 }
 
-void writeBands(const VImage& image, int first, int count, std::uint8_t* target) {
+// Asks the library to stop computing `image` once `cancel` is set; it checks between strips.
+void stopWhenCancelled(const VImage& image, const std::atomic<bool>* cancel) {
+    if (cancel == nullptr) return;
+    vips_image_set_progress(image.get_image(), TRUE);
+    g_signal_connect(image.get_image(), "eval",
+                     G_CALLBACK(+[](VipsImage* computed, VipsProgress*, gpointer flag) {
+                         if (static_cast<const std::atomic<bool>*>(flag)->load())
+                             vips_image_set_kill(computed, TRUE);
+                     }),
+                     const_cast<std::atomic<bool>*>(cancel));
+}
+
+void writeBands(const VImage& image, int first, int count, std::uint8_t* target,
+                const std::atomic<bool>* cancel) {
     VImage memory =
         VImage::new_from_memory(target, static_cast<std::size_t>(image.width()) * image.height() * count,
                                 image.width(), image.height(), count, VIPS_FORMAT_UCHAR);
+    stopWhenCancelled(memory, cancel);
     image.extract_band(first, VImage::option()->set("n", count)).write(memory);
+}
+
+VImage copyToMemory(const VImage& image, const std::atomic<bool>* cancel) {
+    VImage memory = VImage::new_memory();
+    stopWhenCancelled(memory, cancel);
+    image.write(memory);
+    return memory;
 }
 
 // The alpha band scaled to 8 bits, whatever the sample format.
@@ -280,7 +312,7 @@ int ImageFile::height() const {
 
 Image ImageFile::decodeRgb() const { return decodePhoto().pixels; }
 
-Photo ImageFile::decodePhoto() const {
+Photo ImageFile::decodePhoto(const std::atomic<bool>* cancel) const {
     const std::int64_t w = width();
     const std::int64_t h = height();
     if (w * h > kMaxDecodePixels) {
@@ -302,23 +334,27 @@ Photo ImageFile::decodePhoto() const {
         if (transparent) pixels = pixels.bandjoin(alpha8(source));
         // Turning and splitting the bands read the pixels more than once; a streamed file
         // gives them once.
-        if (transparent || orientation != 1) pixels = pixels.copy_memory();
+        if (transparent || orientation != 1) pixels = copyToMemory(pixels, cancel);
         if (orientation != 1) {
             pixels.set(VIPS_META_ORIENTATION, orientation);
             pixels = pixels.autorot();
         }
         photo.pixels = Image(pixels.width(), pixels.height());
         // Decode straight into the result's buffers.
-        writeBands(pixels, 0, 3, photo.pixels.rgb.data());
+        writeBands(pixels, 0, 3, photo.pixels.rgb.data(), cancel);
         if (transparent) {
             photo.info.alpha.resize(static_cast<std::size_t>(pixels.width()) * pixels.height());
-            writeBands(pixels, 3, 1, photo.info.alpha.data());
+            writeBands(pixels, 3, 1, photo.info.alpha.data(), cancel);
             const bool opaque = std::all_of(photo.info.alpha.begin(), photo.info.alpha.end(),
                                             [](std::uint8_t a) { return a == 255; });
             if (opaque) photo.info.alpha = {};
         }
         return photo;
     } catch (const VError& e) {
+        if (cancel != nullptr && cancel->load()) {
+            vips_error_clear();
+            throw SharpenCancelled();
+        }
         throw EngineError("Cannot decode image file " + quoted(_file) + ": " + vipsReason(e));
     } catch (const std::bad_alloc&) {
         throw EngineError("Not enough memory to decode image file " + quoted(_file) + " (" +
@@ -362,12 +398,13 @@ void saveImageFile(const Image& image, const std::filesystem::path& target, Imag
     std::error_code ec;
     if (!folder.empty()) {
         std::filesystem::create_directories(folder, ec);
-        if (ec) throw EngineError(where + "cannot create folder " + quoted(folder) + ": " + ec.message());
+        if (ec)
+            throw EngineError(where + "cannot create folder " + quoted(folder) + ": " + fileErrorText(ec));
     }
     try {
         writeFileAtomically(target, bytes, devices);
     } catch (const std::system_error& e) {
-        throw EngineError(where + e.code().message());
+        throw EngineError(where + fileErrorText(e.code()));
     } catch (const std::exception& e) {
         throw EngineError(where + e.what());
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -35,8 +36,9 @@ public:
 
     // Upright 8-bit RGB in the photo's own colour space (grey, palette and 16-bit expanded or
     // reduced; CMYK and other colour spaces converted to sRGB), with the alpha plane, profile,
-    // EXIF, XMP and resolution beside it.
-    Photo decodePhoto() const;
+    // EXIF, XMP and resolution beside it. A set `cancel` stops the decoding within a moment and
+    // throws SharpenCancelled.
+    Photo decodePhoto(const std::atomic<bool>* cancel = nullptr) const;
     // The pixels alone.
     Image decodeRgb() const;
 

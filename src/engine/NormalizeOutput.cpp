@@ -91,6 +91,18 @@ bool outputIsScaled(const OutputChannels& l) {
 }
 
 SHARPENER_WIDE_VECTOR_CLONES
+void checkFiniteOutput(const Tensor& output) {
+    int broken = 0;  // an int, not a bool, so that the loop vectorises
+    // v - v is 0 for every finite v and NaN for NaN and both infinities.
+    for (const float v : output.data) broken |= !(v - v == 0.0f);
+    if (broken != 0) {
+        throw EngineError(
+            "The AI model gave invalid values (not a number or infinite) instead of a picture; the "
+            "model file may be damaged or not made for this program.");
+    }
+}
+
+SHARPENER_WIDE_VECTOR_CLONES
 bool anyAboveScaleLimit(const float* samples, std::size_t count) {
     int above = 0;  // an int, not a bool, so that the loop vectorises
     for (std::size_t i = 0; i < count; ++i) above |= samples[i] > kScaledAbove;

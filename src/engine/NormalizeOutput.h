@@ -37,6 +37,11 @@ OutputChannels outputChannels(const Tensor& output);
 // Whether the output counts as 0..255: its largest kept sample (NaN ignored) exceeds 1.5.
 bool outputIsScaled(const OutputChannels& channels);
 
+// Throws EngineError when a sample of the output is NaN or infinite: one infinite sample would
+// darken its whole tile through the scale test, and NaN shows as black, so such an output is a
+// failure, not a picture.
+void checkFiniteOutput(const Tensor& output);
+
 // Whether any of `count` samples exceeds 1.5.
 bool anyAboveScaleLimit(const float* samples, std::size_t count);
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/EngineError.h"
+#include "engine/OrtErrorText.h"
 #include "engine/OrtRuntimeRunOptions.h"
 #include "engine/OrtRuntimeSession.h"
 #include "engine/OrtRuntimeState.h"
@@ -78,7 +79,7 @@ std::shared_ptr<OrtRuntime> OrtRuntime::load(const std::filesystem::path& librar
             return nullptr;
         }
         Ort::InitApi(api);
-        loaded.state = std::make_shared<OrtRuntimeState>(Ort::Env(ORT_LOGGING_LEVEL_WARNING, "sharpener"));
+        loaded.state = std::make_shared<OrtRuntimeState>(Ort::Env(ORT_LOGGING_LEVEL_FATAL, "sharpener"));
         loaded.handle = handle;
         return std::make_shared<OrtRuntime>(loaded.state);
     } catch (const std::exception& e) {
@@ -100,7 +101,7 @@ std::vector<std::string> OrtRuntime::availableProviders() {
     try {
         return Ort::GetAvailableProviders();
     } catch (const Ort::Exception& e) {
-        throw EngineError(e.what());
+        throw EngineError(ortErrorText(e.what()));
     }
 }
 
@@ -113,7 +114,7 @@ std::unique_ptr<RunOptions> OrtRuntime::createRunOptions() {
     try {
         return std::make_unique<OrtRuntimeRunOptions>();
     } catch (const Ort::Exception& e) {
-        throw EngineError(e.what());
+        throw EngineError(ortErrorText(e.what()));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/EngineError.h"
+#include "engine/OrtErrorText.h"
 #include "engine/OrtRuntimeRunOptions.h"
 #include "engine/OrtRuntimeState.h"
 
@@ -179,7 +180,7 @@ OrtRuntimeSession::OrtRuntimeSession(std::shared_ptr<OrtRuntimeState> state,
         }
         for (const auto& name : _outputNames) _outputNamePointers.push_back(name.c_str());
     } catch (const Ort::Exception& e) {
-        throw EngineError(e.what());
+        throw EngineError(ortErrorText(e.what()));
     }
 }
 
@@ -196,7 +197,7 @@ std::vector<Ort::Value> OrtRuntimeSession::runAll(RunOptions& options, const std
                      outputs.size());
         return outputs;
     } catch (const Ort::Exception& e) {
-        throw EngineError(e.what());
+        throw EngineError(ortErrorText(e.what()));
     }
 }
 

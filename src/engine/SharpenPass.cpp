@@ -6,6 +6,7 @@
 
 #include "engine/EngineError.h"
 #include "engine/MirrorPad.h"
+#include "engine/NormalizeOutput.h"
 #include "engine/TileGrid.h"
 #include "engine/TileStitcher.h"
 
@@ -60,6 +61,7 @@ ImagePtr runSharpen(const Image& image, double factor, InferenceSession& session
                 checkCancel(cancelRequested);
                 throw;
             }
+            checkFiniteOutput(enlarged);
             stitcher.stitch(enlarged, place, factor, *output);
             ++done;
             if (status) status("sharpen_running", sharpenProgressTarget(done, total), done, total);

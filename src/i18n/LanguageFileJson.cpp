@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace sharpener {
 
@@ -32,7 +33,8 @@ bool isHighSurrogate(std::uint32_t cp) { return cp >= 0xD800 && cp <= 0xDBFF; }
 bool isLowSurrogate(std::uint32_t cp) { return cp >= 0xDC00 && cp <= 0xDFFF; }
 
 // A strict single-pass reader. Every member returns false on the first syntax error; the
-// recursion is bounded by kLanguageFileMaxDepth, so no input can exhaust the stack.
+// recursion is bounded by kLanguageFileMaxDepth, so no input can exhaust the stack. A value
+// nested deeper is still checked, with a stack of its own, and only that value is dropped.
 class Reader {
 public:
     explicit Reader(std::string_view text) : text_(text) {}
@@ -68,8 +70,9 @@ private:
             take('{');
             return members([&](std::string key) {
                 std::string text;
+                tooDeep_ = false;
                 const bool ok = peek('"') ? string(&text, nullptr) : value(3, &text);
-                if (ok) slot->set(std::move(key), std::move(text));
+                if (ok && !tooDeep_) slot->set(std::move(key), std::move(text));
                 return ok;
             });
         });
@@ -116,7 +119,10 @@ private:
     }
 
     bool container(int depth, std::string* compact) {
-        if (depth > kLanguageFileMaxDepth) return false;
+        if (depth > kLanguageFileMaxDepth) {
+            tooDeep_ = true;
+            return skipNested();
+        }
         const char open = text_[pos_++];
         const char close = open == '{' ? '}' : ']';
         if (compact) *compact += open;
@@ -143,6 +149,50 @@ private:
             if (!take(close)) return false;
             if (compact) *compact += close;
             return true;
+        }
+    }
+
+    // A container beyond the depth limit, checked without recursion and kept nowhere: the
+    // closing bracket each open one expects is on a stack of its own.
+    bool skipNested() {
+        std::vector<char> closers;
+        bool justOpened = false;
+        const auto open = [&] {
+            closers.push_back(text_[pos_++] == '{' ? '}' : ']');
+            justOpened = true;
+        };
+        // After a value: a comma continues its container, brackets close as many as they end.
+        const auto afterValue = [&]() -> int {
+            while (!closers.empty()) {
+                space();
+                if (take(',')) return 1;
+                if (!take(closers.back())) return -1;
+                closers.pop_back();
+            }
+            return 0;
+        };
+        open();
+        while (true) {
+            space();
+            if (justOpened && take(closers.back())) {
+                closers.pop_back();
+            } else {
+                if (closers.back() == '}') {
+                    if (!string(nullptr, nullptr)) return false;
+                    space();
+                    if (!take(':')) return false;
+                    space();
+                }
+                justOpened = false;
+                if (peek('{') || peek('[')) {
+                    open();
+                    continue;
+                }
+                if (!value(0, nullptr)) return false;
+            }
+            justOpened = false;
+            const int next = afterValue();
+            if (next <= 0) return next == 0;
         }
     }
 
@@ -299,6 +349,7 @@ private:
 
     std::string_view text_;
     std::size_t pos_ = 0;
+    bool tooDeep_ = false;  // the value being read went beyond the depth limit
 };
 
 }  // namespace

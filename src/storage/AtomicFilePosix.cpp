@@ -35,16 +35,14 @@ private:
     int fd_;
 };
 
-void writeAll(int fd, std::string_view bytes, off_t offset = -1) {
+void writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = offset < 0 ? ::write(fd, bytes.data(), bytes.size())
-                                           : ::pwrite(fd, bytes.data(), bytes.size(), offset);
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) continue;
             raiseErrno();
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
-        if (offset >= 0) offset += written;
     }
 }
 
@@ -108,20 +106,18 @@ void replaceWithTempFile(const SaveTarget& target, std::string_view bytes) {
     }
 }
 
-void updateInPlace(const SaveTarget& target, std::string_view bytes) {
-    FileDescriptor fd(::open(target.path.c_str(), O_WRONLY | O_CLOEXEC));
-    if (!fd.valid()) raiseErrno();
-    const int reserved = ::posix_fallocate(fd.get(), 0, static_cast<off_t>(bytes.size()));
-    if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL)
-        throw std::system_error(reserved, std::generic_category());
-    writeAll(fd.get(), bytes, 0);
-    if (::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd.get()) != 0) raiseErrno();
-}
-
 void writeIntoDevice(const SaveTarget& target, std::string_view bytes) {
     FileDescriptor fd(::open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (!fd.valid()) raiseErrno();
     writeAll(fd.get(), bytes);
+}
+
+void checkNewFileIn(const fs::path& folder) {
+    const fs::path probe = folder / newTempFileName();
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) raiseErrno();
+    ::close(fd);
+    (void)::unlink(probe.c_str());  // a probe that stays is swept as a stale temporary file
 }
 
 // Removes the file only if no writer holds its lock and it is still the file we locked.

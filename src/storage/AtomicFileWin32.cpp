@@ -71,25 +71,16 @@ void replaceWithTempFile(const SaveTarget& target, std::string_view bytes) {
     raiseLastError(error);
 }
 
-void updateInPlace(const SaveTarget& target, std::string_view bytes) {
-    FileHandle file(CreateFileW(target.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) raiseLastError(GetLastError());
-    // The space is reserved first, so a full disk fails before the old data changes.
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.get(), &size)) raiseLastError(GetLastError());
-    LARGE_INTEGER end{};
-    end.QuadPart = static_cast<LONGLONG>(bytes.size());
-    if (end.QuadPart > size.QuadPart &&
-        (!SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN) || !SetEndOfFile(file.get())))
-        raiseLastError(GetLastError());
-    if (!SetFilePointerEx(file.get(), LARGE_INTEGER{}, nullptr, FILE_BEGIN)) raiseLastError(GetLastError());
-    if (const DWORD error = writeAndFlush(file.get(), bytes)) raiseLastError(error);
-    if (!SetEndOfFile(file.get()) || !FlushFileBuffers(file.get())) raiseLastError(GetLastError());
-}
-
 // resolveSaveTarget() reports no devices on Windows.
 void writeIntoDevice(const SaveTarget&, std::string_view) { throw std::logic_error("not built on Windows"); }
+
+void checkNewFileIn(const fs::path& folder) {
+    const fs::path probe = folder / newTempFileName();
+    const HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) raiseLastError(GetLastError());
+    CloseHandle(file);
+}
 
 void removeIfUnlocked(const fs::path& file) {
     // A file a writer holds open cannot be deleted on Windows; it stays for a later sweep.

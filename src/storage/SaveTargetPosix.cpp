@@ -20,13 +20,13 @@ void classifyExisting(SaveTarget& result, DeviceTargets devices) {
     } else if (!S_ISREG(info.st_mode)) {
         throw SaveTargetError("it is a device, pipe or socket, not a regular file, so it is not replaced");
     } else {
-        result.kind = info.st_nlink > 1 ? SaveTargetKind::HardLinkedFile : SaveTargetKind::RegularFile;
+        if (info.st_nlink > 1) throw SaveTargetError(kHardLinkedTarget);
+        result.kind = SaveTargetKind::RegularFile;
     }
     // The rename only asks the folder; the file's own permission must count as well.
-    if (::access(result.path.c_str(), W_OK) != 0 ||
-        (result.kind != SaveTargetKind::CharacterDevice && (info.st_mode & 0222) == 0)) {
+    if (::access(result.path.c_str(), W_OK) != 0) throw std::system_error(errno, std::generic_category());
+    if (result.kind != SaveTargetKind::CharacterDevice && (info.st_mode & 0222) == 0)
         throw std::system_error(std::make_error_code(std::errc::permission_denied));
-    }
 }
 
 }  // namespace sharpener::atomic_file

@@ -3,10 +3,14 @@
 #include <system_error>
 
 #include "storage/AtomicFileSteps.h"
+#include "storage/ReservedNames.h"
 
 namespace sharpener::atomic_file {
 
 void classifyExisting(SaveTarget& result, DeviceTargets) {
+    if (isReservedDeviceName(result.path))
+        throw SaveTargetError(
+            "Windows keeps this name for a device (such as NUL or CON); choose another name");
     // Windows has no device files at ordinary paths.
     const DWORD attributes = GetFileAttributesW(result.path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -28,7 +32,8 @@ void classifyExisting(SaveTarget& result, DeviceTargets) {
     const DWORD error = GetLastError();
     CloseHandle(file);
     if (!known) throw std::system_error(static_cast<int>(error), std::system_category());
-    result.kind = info.nNumberOfLinks > 1 ? SaveTargetKind::HardLinkedFile : SaveTargetKind::RegularFile;
+    if (info.nNumberOfLinks > 1) throw SaveTargetError(kHardLinkedTarget);
+    result.kind = SaveTargetKind::RegularFile;
 }
 
 }  // namespace sharpener::atomic_file

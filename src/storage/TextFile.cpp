@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "storage/AtomicFile.h"
 #include "storage/Text.h"
 
 namespace sharpener {
@@ -59,14 +60,16 @@ std::string readUtf8File(const std::filesystem::path& path, std::size_t maxBytes
 }
 
 void writeTextFile(const std::filesystem::path& path, std::string_view text) {
-    errno = 0;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) raiseFileError("cannot open file for writing", path);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) raiseFileError("cannot write file", path);
-    out.close();
-    if (out.fail()) raiseFileError("cannot close file", path);
+    // Written beside the file and put in its place at once: a full disk or a crash leaves the
+    // old content, never an emptied file.
+    try {
+        writeFileAtomically(path, text);
+    } catch (const std::system_error& e) {
+        throw std::filesystem::filesystem_error("cannot write file", path, e.code());
+    } catch (const SaveTargetError& e) {
+        throw std::filesystem::filesystem_error(std::string("cannot write file: ") + e.what(), path,
+                                                std::make_error_code(std::errc::invalid_argument));
+    }
 }
 
 }  // namespace sharpener

@@ -20,7 +20,8 @@ std::string readFileBytes(const std::filesystem::path& path, std::size_t maxByte
 // The whole file as UTF-8 text, with the same limits. Throws filesystem_error or Utf8DecodeError.
 std::string readUtf8File(const std::filesystem::path& path, std::size_t maxBytes);
 
-// Replaces the file's content with text, byte for byte. Throws filesystem_error.
+// Replaces the file's content with text, byte for byte, as writeFileAtomically() does: a
+// failure leaves the old content. Throws filesystem_error.
 void writeTextFile(const std::filesystem::path& path, std::string_view text);
 
 }  // namespace sharpener

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -53,6 +54,9 @@ TEST_F(StartupFailure, EveryStageThatFailsShowsOnlyTheScreenNamingIt) {
         ASSERT_EQ(buttons.size(), 1);
         EXPECT_EQ(buttons.front()->text().toStdString(), textOf("close_program", "DE"));
         EXPECT_TRUE(app.isVisible());
+        // No shortcut or drop reaches the editor behind the screen.
+        for (const QShortcut* shortcut : app.findChildren<QShortcut*>()) EXPECT_FALSE(shortcut->isEnabled());
+        EXPECT_FALSE(app.acceptDrops());
     }
 }
 

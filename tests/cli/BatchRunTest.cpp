@@ -1,10 +1,13 @@
 // The batch as people run it: the real program over a folder, and the run's core with a
 // scripted model for what needs exact timing (a cancel between tiles).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "cli/BatchPlan.h"
@@ -53,8 +56,8 @@ struct Finished {
 };
 
 // Runs sharpener-cli with its standard error captured (not a terminal: one line per photo).
-Finished runCli(const std::string& arguments) {
-    std::string command = quoted(SHARPENER_CLI);
+Finished runCli(const std::string& arguments, const std::string& prefix = "") {
+    std::string command = prefix + quoted(SHARPENER_CLI);
     command += " ";
     command += arguments;
     command += " 2>&1";
@@ -79,6 +82,8 @@ protected:
     }
     void TearDown() override {
         std::error_code ec;
+        for (const char* locked : {"locked", "ro"})
+            fs::permissions(root / locked, fs::perms::owner_all, fs::perm_options::add, ec);
         if (!root.empty()) fs::remove_all(root, ec);
     }
     fs::path root;
@@ -148,6 +153,208 @@ TEST_F(CliProgram, SinglePhotoFormWritesTheNamedFile) {
     EXPECT_EQ(runCli("--output-dir " + quoted(root)).status, 2);
 }
 
+// Runs as an ordinary user when the tests run as root, for whom permissions do not count.
+std::string asOrdinaryUser(const fs::path& owned) {
+    if (::geteuid() != 0) return "";
+    if (::system("command -v setpriv >/dev/null 2>&1") != 0) return "unavailable";
+    fs::permissions(owned, fs::perms::all, fs::perm_options::add);
+    return "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+}
+
+// A JPEG whose header claims 12000 x 12000 pixels, with no pixels behind it.
+void writeHugeClaimingJpeg(const fs::path& file) {
+    writePhoto(file, 8, 8, 5);
+    std::string bytes = readBytes(file);
+    const std::size_t sof = bytes.find("\xFF\xC0");
+    ASSERT_NE(sof, std::string::npos);
+    for (std::size_t at : {sof + 5, sof + 7}) {
+        bytes[at] = static_cast<char>(12000 >> 8);
+        bytes[at + 1] = static_cast<char>(12000 & 0xFF);
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+struct CliCase {
+    const char* name;
+    // Makes the files and returns the arguments (the model is added).
+    std::function<std::string(const fs::path&)> setUp;
+    int status;
+    std::vector<std::string> said;
+    std::function<void(const fs::path&, const std::string&)> check;
+    bool ordinaryUser = false;
+};
+
+// The ways a run used to destroy or hide something, each now refused or reported.
+TEST_F(CliProgram, NoSourceIsLostAndEveryFailureIsReported) {
+    const auto unchanged = [](const fs::path& file) {
+        return [file](const fs::path& root, const std::string&) {
+            EXPECT_EQ(readBytes(root / file), readBytes(root / "original.png")) << file;
+        };
+    };
+    const auto prepare = [](const fs::path& root) {
+        writePhoto(root / "original.png", 24, 16, 7);
+        fs::create_directories(root / "in");
+        fs::copy_file(root / "original.png", root / "in" / "photo.png");
+    };
+    const CliCase cases[] = {
+        {"hard link to the source in the output folder",
+         [&](const fs::path& root) {
+             prepare(root);
+             fs::create_directories(root / "out");
+             fs::create_hard_link(root / "in" / "photo.png", root / "out" / "photo.png");
+             return quoted(root / "in") + " --output-dir " + quoted(root / "out");
+         },
+         1,
+         {"would overwrite a source photo"},
+         unchanged("in/photo.png")},
+        {"--output a hard link to the input",
+         [&](const fs::path& root) {
+             prepare(root);
+             fs::create_hard_link(root / "in" / "photo.png", root / "in" / "x-link.png");
+             return "--input " + quoted(root / "in" / "photo.png") + " --output " +
+                    quoted(root / "in" / "x-link.png");
+         },
+         2,
+         {"hard links"},
+         unchanged("in/photo.png")},
+        {"another name that reaches a source, as on a case-insensitive card",
+         [&](const fs::path& root) {
+             prepare(root);
+             fs::rename(root / "in" / "photo.png", root / "in" / "IMG_0001.JPG");
+             fs::copy_file(root / "in" / "IMG_0001.JPG", root / "original.JPG");
+             fs::create_symlink("IMG_0001.JPG", root / "in" / "IMG_0001.png");
+             return quoted(root / "in") + " --output-dir " + quoted(root / "in");
+         },
+         1,
+         {"would overwrite a source photo", "named more than once"},
+         [](const fs::path& root, const std::string&) {
+             EXPECT_EQ(readBytes(root / "in" / "IMG_0001.JPG"), readBytes(root / "original.JPG"));
+         }},
+        {"the same photo named twice is sharpened once",
+         [&](const fs::path& root) {
+             prepare(root);
+             return quoted(root / "in" / "photo.png") + " " + quoted(root / "in" / "." / "photo.png") +
+                    " --output-dir " + quoted(root / "out");
+         },
+         0,
+         {"named more than once", "1 photo: 1 sharpened, 0 failed"},
+         [](const fs::path& root, const std::string&) {
+             EXPECT_TRUE(fs::is_regular_file(root / "out" / "photo.png"));
+         }},
+        {"paths that cannot be used fail alone",
+         [&](const fs::path& root) {
+             prepare(root);
+             fs::create_symlink("loop-b.png", root / "loop-a.png");
+             fs::create_symlink("loop-a.png", root / "loop-b.png");
+             return quoted(root / "loop-a.png") + " " + quoted(root / (std::string(300, 'n') + ".png")) +
+                    " " + quoted(root / "in") + " --output-dir " + quoted(root / "out");
+         },
+         1,
+         {"3 photos: 1 sharpened, 2 failed", "lead round in a circle", "too long"},
+         [](const fs::path& root, const std::string&) {
+             EXPECT_TRUE(fs::is_regular_file(root / "out" / "photo.png"));
+         }},
+        {"a folder that cannot be listed fails loudly",
+         [&](const fs::path& root) {
+             prepare(root);
+             fs::create_directories(root / "locked");
+             fs::permissions(root / "locked", fs::perms::none);
+             return quoted(root / "locked") + " " + quoted(root / "in") + " --output-dir " +
+                    quoted(root / "out");
+         },
+         1,
+         {"the folder cannot be read", "permission denied"},
+         nullptr,
+         true},
+        {"an output folder that is a file is refused before any photo",
+         [&](const fs::path& root) {
+             prepare(root);
+             std::ofstream(root / "d") << "a file";
+             return quoted(root / "in") + " --output-dir " + quoted(root / "d");
+         },
+         2,
+         {"is a file, not a folder"},
+         [](const fs::path&, const std::string& said) {
+             EXPECT_EQ(said.find("Loading model"), std::string::npos);
+         }},
+        {"--output naming a folder is refused",
+         [&](const fs::path& root) {
+             prepare(root);
+             return "--input " + quoted(root / "in" / "photo.png") + " --output " + quoted(root / "d/");
+         },
+         2,
+         {"names a folder"},
+         nullptr},
+        {"a read-only output folder is refused before any photo",
+         [&](const fs::path& root) {
+             prepare(root);
+             fs::create_directories(root / "ro");
+             fs::permissions(root / "ro", fs::perms(0555));
+             return quoted(root / "in") + " --output-dir " + quoted(root / "ro");
+         },
+         2,
+         {"Cannot write into the output folder", "permission denied"},
+         nullptr,
+         true},
+        {"a model that gives NaN fails the photo",
+         [&](const fs::path& root) {
+             prepare(root);
+             return quoted(root / "in") + " --output-dir " + quoted(root / "out") + " --model " +
+                    quoted(kModel.parent_path() / "nan_output.onnx");
+         },
+         1,
+         {"invalid values"},
+         [](const fs::path& root, const std::string&) {
+             EXPECT_FALSE(fs::exists(root / "out" / "photo.png"));
+         }},
+        {"a photo claiming 144 megapixels is skipped unless allowed",
+         [&](const fs::path& root) {
+             fs::create_directories(root / "in");
+             writeHugeClaimingJpeg(root / "in" / "huge.jpg");
+             return quoted(root / "in") + " --output-dir " + quoted(root / "out");
+         },
+         1,
+         {"144 megapixels (12000 x 12000)", "--allow-large"},
+         nullptr},
+        {"control characters in names are escaped",
+         [&](const fs::path& root) {
+             fs::create_directories(root / "in");
+             std::ofstream(root / "in" / "a\x1b[31mred\x07.png") << "not a photo";
+             return quoted(root / "in") + " --output-dir " + quoted(root / "out");
+         },
+         1,
+         {"a\\x1b[31mred\\x07.png"},
+         [](const fs::path&, const std::string& said) { EXPECT_EQ(said.find('\x1b'), std::string::npos); }},
+        {"a model that is a pipe is named as such",
+         [&](const fs::path& root) {
+             prepare(root);
+             ::mkfifo((root / "model.onnx").c_str(), 0600);
+             return quoted(root / "in") + " --output-dir " + quoted(root / "out") + " --model " +
+                    quoted(root / "model.onnx");
+         },
+         1,
+         {"AI model is a pipe, device or other special file"},
+         nullptr},
+    };
+    for (const CliCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        std::string arguments = c.setUp(root);
+        if (arguments.find("--model") == std::string::npos) arguments += " --model " + quoted(kModel);
+        std::string prefix;
+        if (c.ordinaryUser) {
+            prefix = asOrdinaryUser(root);
+            if (prefix == "unavailable") continue;
+        }
+        const Finished run = runCli(arguments, prefix);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        for (const std::string& text : c.said)
+            EXPECT_NE(run.output.find(text), std::string::npos) << text << "\n" << run.output;
+        if (c.check) c.check(root, run.output);
+    }
+}
+
 TEST(BatchRun, CancelStopsBetweenTilesAndWritesNothing) {
     const fs::path root = test::makeScratchFolder("sharpener-cli-cancel");
     writePhoto(root / "a.png", 600, 300, 1);
@@ -166,7 +373,7 @@ TEST(BatchRun, CancelStopsBetweenTilesAndWritesNothing) {
     test::FakeRunOptions runOptions;
     std::ostringstream log;
     BatchProgress progress(log, false, items.size());
-    const BatchSummary summary = runBatch(items, 80, session, runOptions, cancel, progress);
+    const BatchSummary summary = runBatch(items, {80}, session, runOptions, cancel, progress);
 
     EXPECT_EQ(session.runs, 1);
     EXPECT_TRUE(summary.cancelled);

@@ -1,11 +1,13 @@
 // The sharpening job from the window: start checks, estimated progress, cancel and outcome.
 #include <QProgressBar>
 #include <cmath>
+#include <limits>
 #include <new>
 
 #include "JobTestSupport.h"
 #include "engine/SafeSession.h"
 #include "engine/SessionProvider.h"
+#include "support/NoMemory.h"
 
 namespace sharpener::testing {
 namespace {
@@ -347,19 +349,33 @@ INSTANTIATE_TEST_SUITE_P(
                     "Unexpected AI output shape"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SharpenJob, NanOutputEndsTheJobLikeAnyOtherOutput) {
+TEST_F(SharpenJob, InvalidOutputFailsTheJobInsteadOfShowingABlackPicture) {
     buildWithPhoto(40, 30);
+    // One infinite sample used to darken its whole tile through the scale test.
     runtime->model = [](const Tensor& in) {
         Tensor out = test::nearestTimesFour(in);
-        for (float& v : out.data) v = std::nanf("");
+        out.data[out.data.size() / 2] = std::numeric_limits<float>::infinity();
         return out;
     };
     runJob();
-    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(boxes().size(), 1u);
     EXPECT_FALSE(panel->_processing);
     EXPECT_TRUE(panel->remove_button->isEnabled());
-    ASSERT_TRUE(panel->_sharpened);
-    EXPECT_EQ(panel->_sharpened->width, 40);
+    EXPECT_FALSE(panel->_sharpened);
+}
+
+TEST_F(SharpenJob, TheCompletionArrivesEvenWhenMemoryRunsOutInTheWorker) {
+    buildWithPhoto(40, 30);
+    clickSharpen();
+    env.scheduler->advance(120);
+    {
+        test::NoMemoryOnThisThread noMemory;
+        runNewestThread();
+    }
+    pumpQueue();
+    EXPECT_FALSE(panel->_processing);
+    EXPECT_TRUE(panel->remove_button->isEnabled());
+    EXPECT_EQ(boxes().size(), 1u);
 }
 
 TEST_F(SharpenJob, FailureToStartTheThreadEndsTheJobAsFailed) {

@@ -1,5 +1,6 @@
 // The strength slider after a job: debounced background blends, direct paths, collapsing.
 #include "JobTestSupport.h"
+#include "support/NoMemory.h"
 
 namespace sharpener::testing {
 namespace {
@@ -151,6 +152,24 @@ TEST_F(StrengthBlend, AFailedBlendKeepsTheImageSilentlyAndTheRerunStillHappens) 
     runThread();
     pumpQueue();
     EXPECT_EQ(panel->result_image->rgb, expected(40)->rgb);
+}
+
+TEST_F(StrengthBlend, TheResultArrivesEvenWhenMemoryRunsOutInTheWorker) {
+    sharpened();
+    const ImagePtr before = panel->result_image;
+    settle(40);
+    {
+        test::NoMemoryOnThisThread noMemory;
+        runThread();
+    }
+    pumpQueue();
+    EXPECT_FALSE(panel->_blend_running);
+    EXPECT_EQ(panel->result_image, before);
+    // The slider still works.
+    settle(45);
+    runThread();
+    pumpQueue();
+    EXPECT_EQ(panel->result_image->rgb, expected(45)->rgb);
 }
 
 TEST_F(StrengthBlend, SavingWritesTheImageShown) {

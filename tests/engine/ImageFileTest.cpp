@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -126,6 +127,43 @@ Bytes makeCmykTiff(std::uint16_t w, std::uint16_t h, const Bytes& cmyk) {
     return t;
 }
 
+// A one-row grey TIFF of 32-bit floating-point samples.
+Bytes makeFloatGreyTiff(const std::vector<float>& samples) {
+    const std::uint16_t entries = 10;
+    const auto w = static_cast<std::uint32_t>(samples.size());
+    const std::uint32_t ifd = 8, dataAt = ifd + 2 + entries * 12 + 4;
+    Bytes t{'I', 'I', 42, 0};
+    putLe32(t, ifd);
+    putLe16(t, entries);
+    auto entry = [&](std::uint16_t tag, std::uint16_t type, std::uint32_t value) {
+        putLe16(t, tag);
+        putLe16(t, type);
+        putLe32(t, 1);
+        if (type == 3) {
+            putLe16(t, static_cast<std::uint16_t>(value));
+            putLe16(t, 0);
+        } else
+            putLe32(t, value);
+    };
+    entry(256, 4, w);
+    entry(257, 4, 1);
+    entry(258, 3, 32);
+    entry(259, 3, 1);  // no compression
+    entry(262, 3, 1);  // black is zero
+    entry(273, 4, dataAt);
+    entry(277, 3, 1);
+    entry(278, 4, 1);
+    entry(279, 4, w * 4);
+    entry(339, 3, 3);  // floating point
+    putLe32(t, 0);
+    for (float v : samples) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, 4);
+        putLe32(t, bits);
+    }
+    return t;
+}
+
 Image gradient(int w, int h) {
     Image img(w, h);
     for (int y = 0; y < h; ++y)
@@ -237,6 +275,9 @@ TEST_F(ImageFileTest, DecodesOtherLayoutsToRgb) {
          {0xAB, 0x00, 0xFF},
          {0x12, 0x80, 0x00}},
         {"grey16.png", makePng(2, 1, 0, 16, {0xFF, 0xFF, 0x40, 0x10}), {255, 255, 255}, {0x40, 0x40, 0x40}},
+        // Floating-point samples run from 0 to 1, not black and white.
+        {"grey_float.tif", makeFloatGreyTiff({0.2f, 1.0f}), {51, 51, 51}, {255, 255, 255}},
+        {"grey_float_0_255.tif", makeFloatGreyTiff({64.0f, 200.0f}), {64, 64, 64}, {200, 200, 200}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

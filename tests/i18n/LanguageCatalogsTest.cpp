@@ -106,15 +106,30 @@ std::string nestedFile(std::size_t levels) {
            std::string(levels, ']') + "}}}";
 }
 
-TEST_F(CatalogTest, DeepNestingIsABrokenFileNotACrash) {
-    // 100,000 levels overflowed the stack of a recursive reader.
-    expectAllEmpty(_load_language_catalogs(writeFile(nestedFile(100000))));
+TEST_F(CatalogTest, TooDeepAValueIsDroppedNotTheFile) {
     // The deepest allowed value: the file, "languages" and the catalog are the first three levels.
     const std::size_t allowed = kLanguageFileMaxDepth - 3;
     const LanguageCatalogs catalogs = _load_language_catalogs(writeFile(nestedFile(allowed)));
     EXPECT_EQ(*catalogFor(catalogs, "EN").find("deep"),
               std::string(allowed, '[') + std::string(allowed, ']'));
-    expectAllEmpty(_load_language_catalogs(writeFile(nestedFile(allowed + 1))));
+    // 100,000 levels overflowed the stack of a recursive reader.
+    for (const std::size_t levels : {allowed + 1, std::size_t{100000}}) {
+        SCOPED_TRACE(levels);
+        const LanguageCatalogs deeper = _load_language_catalogs(writeFile(nestedFile(levels)));
+        EXPECT_EQ(catalogFor(deeper, "EN").find("deep"), nullptr);
+        EXPECT_EQ(*catalogFor(deeper, "EN").find("help"), "Help");
+    }
+    // Deep, mixed and still checked: a syntax error deep inside spoils the file as before.
+    const std::string mixed =
+        std::string(100, '[') + R"({"a": [1, {"b": "c"}, []], "d": {}})" + std::string(100, ']');
+    EXPECT_EQ(catalogFor(_load_language_catalogs(
+                             writeFile(R"({"languages": {"EN": {"help": "Help", "deep": )" + mixed + "}}}")),
+                         "EN")
+                  .find("deep"),
+              nullptr);
+    std::string broken = nestedFile(allowed + 5);
+    broken[90] = '{';  // an object without a member name, deep inside
+    expectAllEmpty(_load_language_catalogs(writeFile(broken)));
 }
 
 TEST_F(CatalogTest, OddValuesSpoilOnlyThemselves) {

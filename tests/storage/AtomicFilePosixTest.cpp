@@ -45,6 +45,9 @@ TEST_F(AtomicFile, MessagesSayWhyTheTargetIsRefused) {
     EXPECT_EQ(messageOf(path("pipe")),
               "it is a device, pipe or socket, not a regular file, so it is not replaced");
     EXPECT_EQ(messageOf(path("locked")), std::make_error_code(std::errc::permission_denied).message());
+    write(path("linked"), "x");
+    fs::create_hard_link(path("linked"), path("second name"));
+    EXPECT_NE(messageOf(path("linked")).find("hard links"), std::string::npos) << messageOf(path("linked"));
 }
 
 // A device node of our own with the numbers of /dev/null; making one needs root.
@@ -84,6 +87,12 @@ TEST_F(AtomicFile, SavingSweepsStaleTemporaryFilesButNotLiveOnes) {
     EXPECT_EQ(names(),
               (std::vector<std::string>{".other.png.00000000000d.part", ".sharpener-00000000000c.part",
                                         ".sharpener-00000000000e.part", "notes.part", "result.png"}));
+
+    // Leftovers come from earlier runs: later saves into the folder do not read it again, so a
+    // folder of many files is not listed once per photo.
+    make(".sharpener-00000000000f.part", true);
+    writeFileAtomically(path("second.png"), "data");
+    EXPECT_TRUE(fs::exists(path(".sharpener-00000000000f.part")));
 }
 
 }  // namespace

@@ -61,17 +61,6 @@ TEST_F(AtomicFile, WritesThroughLinksAndKeepsWhatIsThere) {
              EXPECT_EQ(read(t.path("final.png")), data);
          },
          "symbolic links need a privilege on Windows and are missing in Wine"},
-        {"hard link: every name sees the result",
-         [](AtomicFile& t) {
-             write(t.path("a.png"), "old, longer than the new data");
-             fs::create_hard_link(t.path("a.png"), t.path("b.png"));
-             return t.path("a.png");
-         },
-         [&](AtomicFile& t) {
-             EXPECT_EQ(read(t.path("a.png")), data);
-             EXPECT_EQ(read(t.path("b.png")), data);
-             EXPECT_TRUE(fs::equivalent(t.path("a.png"), t.path("b.png")));
-         }},
         {"existing file named in Greek and Japanese",
          [](AtomicFile& t) {
              write(t.dir_ / pathFromUtf8("φωτογραφία 写真.png"), "old");
@@ -122,6 +111,17 @@ TEST_F(AtomicFile, RefusesWhatItMustNotReplace) {
          [](AtomicFile& t) {
              EXPECT_EQ(read(t.path("out.png")), "keep me");
              EXPECT_EQ(fs::status(t.path("out.png")).permissions(), fs::perms(0444));
+         }},
+        {"file with a further hard link: neither name changes",
+         [](AtomicFile& t) {
+             write(t.path("out.png"), "keep me");
+             fs::create_hard_link(t.path("out.png"), t.path("other name.png"));
+             return t.path("out.png");
+         },
+         [](AtomicFile& t) {
+             EXPECT_EQ(read(t.path("out.png")), "keep me");
+             EXPECT_EQ(read(t.path("other name.png")), "keep me");
+             EXPECT_TRUE(fs::equivalent(t.path("out.png"), t.path("other name.png")));
          }},
         {"link loop",
          [](AtomicFile& t) {
