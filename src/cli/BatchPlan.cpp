@@ -7,8 +7,10 @@
 
 #include "storage/FileErrorText.h"
 #include "storage/FileIdentity.h"
+#include "storage/FolderListing.h"
 #include "storage/PathCompare.h"
 #include "storage/PathText.h"
+#include "storage/ReservedNames.h"
 #include "storage/Text.h"
 
 namespace fs = std::filesystem;
@@ -46,6 +48,14 @@ TargetKey targetKey(const fs::path& target) {
 }
 
 void addInput(const CliOptions& options, const fs::path& input, std::vector<BatchItem>& items) {
+    if (isReservedDeviceName(input)) {
+        items.push_back({input,
+                         {},
+                         {},
+                         {},
+                         "Windows keeps this name for a device (such as NUL or CON); rename the file"});
+        return;
+    }
     std::error_code ec;
     const fs::file_status status = fs::status(input, ec);
     if (status.type() == fs::file_type::not_found) {
@@ -105,13 +115,9 @@ void chooseTarget(const CliOptions& options, BatchItem& item) {
 
 std::vector<fs::path> photosInFolder(const fs::path& folder) {
     std::vector<fs::path> photos;
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (it->is_regular_file(typeError) && isPhotoName(it->path())) photos.push_back(it->path());
+    for (const FolderEntry& entry : listFolder(folder)) {
+        if (entry.regularFile && isPhotoName(entry.path)) photos.push_back(entry.path);
     }
-    if (ec) throw std::system_error(ec);
     std::sort(photos.begin(), photos.end());
     return photos;
 }

@@ -59,12 +59,14 @@ expect "hard link to the source in the output folder" 1 "would overwrite a sourc
 rm "$work/out/src.png"
 expect "device name" 2 "keeps this name for a device" -- \
   --input "$src\\src.png" --output "$(win "$work/out")\\NUL.png"
-short=$("$wine64" cmd /c "for %I in (\"$src\\a long photo name.png\") do @echo %~sI" 2>/dev/null | tr -d '\r')
-if [ -n "$short" ] && [[ "$short" != *"a long photo name"* ]]; then
+# cmd's own spelling of the short name; a batch file keeps the quotes as written.
+printf '@for %%%%I in ("%s\\a long photo name.png") do @echo %%%%~sI\r\n' "$src" >"$work/short.bat"
+short=$("$wine64" cmd /c "$(win "$work/short.bat")" 2>/dev/null | tr -d '\r')
+if [ -n "$short" ] && [ "$short" != "$src\\a long photo name.png" ]; then
   expect "short 8.3 name ($short)" 1 "would overwrite a source photo" -- \
     --input "$src\\a long photo name.png" --output "$short"
 else
-  echo "skipped: short 8.3 name (Wine gave none: '$short')"
+  echo "skipped: short 8.3 name (cmd gave none: '$short')"
 fi
 
 [ "$failures" = 0 ] || { echo "cli_originals_under_wine: $failures case(s) failed" >&2; exit 1; }
