@@ -34,7 +34,7 @@ void SegmentedButton::setValues(const std::vector<std::string>& values) {
         auto* button = new QPushButton(this);
         button->setCheckable(true);
         button->setCursor(Qt::PointingHandCursor);
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         group_->addButton(button, static_cast<int>(buttons_.size()));
         layout_->addWidget(button, 1);
         buttons_.push_back(button);
@@ -82,6 +82,13 @@ void SegmentedButton::showSelection(const std::string& value) {
     group_->setExclusive(false);
     for (std::size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->setChecked(values_[i] == value);
     group_->setExclusive(true);
+    keepTabFocus();
+}
+
+void SegmentedButton::keepTabFocus() {
+    // A button group leaves the Tab key only to its checked button; here every segment is a
+    // control of its own, reached by Tab and pressed with Space or Enter.
+    for (QPushButton* button : buttons_) button->setFocusPolicy(Qt::TabFocus);
 }
 
 void SegmentedButton::onClicked(int index) {
@@ -92,6 +99,7 @@ void SegmentedButton::onClicked(int index) {
     } else {
         showSelection(value);
     }
+    keepTabFocus();
     if (command_) command_(value);
 }
 
