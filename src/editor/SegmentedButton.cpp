@@ -11,6 +11,27 @@
 
 namespace sharpener {
 
+namespace {
+
+// A segment. A focused button of a group takes the Tab key away from the group's other checkable
+// buttons; the segmented button gives it back to them afterwards.
+class Segment : public QPushButton {
+public:
+    Segment(QWidget* parent, std::function<void()> afterFocusIn)
+        : QPushButton(parent), afterFocusIn_(std::move(afterFocusIn)) {}
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QPushButton::focusInEvent(event);
+        afterFocusIn_();
+    }
+
+private:
+    std::function<void()> afterFocusIn_;
+};
+
+}  // namespace
+
 SegmentedButton::SegmentedButton(QWidget* parent) : QWidget(parent) {
     layout_ = new QHBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
@@ -31,7 +52,7 @@ void SegmentedButton::setValues(const std::vector<std::string>& values) {
         delete button;
     }
     while (buttons_.size() < values_.size()) {
-        auto* button = new QPushButton(this);
+        auto* button = new Segment(this, [this] { keepTabFocus(); });
         button->setCheckable(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setFocusPolicy(Qt::TabFocus);

@@ -137,13 +137,18 @@ TEST_F(ZoomAndKeys, TabReachesEveryControlInReadingOrder) {
     expected.push_back(panel->remove_button);
     expected.push_back(panel->save_button);  // cancel is disabled and skipped
     expected.push_back(panel->canvas);
+    // Real Tab presses: a focused segment must not take the key away from its neighbours.
+    QApplication::setActiveWindow(panel.get());
+    expected.front()->setFocus();
     for (std::size_t i = 0; i + 1 < expected.size(); ++i) {
         SCOPED_TRACE(i);
-        QWidget* next = expected[i]->nextInFocusChain();
-        while (next != nullptr &&
-               !(next->isEnabled() && next->isVisible() && (next->focusPolicy() & Qt::TabFocus)))
-            next = next->nextInFocusChain();
-        EXPECT_EQ(next, expected[i + 1]);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), expected[i + 1]);
+    }
+    for (std::size_t i = expected.size() - 1; i > 0; --i) {
+        SCOPED_TRACE(i);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), expected[i - 1]);
     }
 }
 
