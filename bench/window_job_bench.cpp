@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <string>
 
+#include "WindowBench.h"
 #include "editor/ObjectRemoverPanel.h"
 #include "editor/StepSlider.h"
 #include "engine/ImageFile.h"
@@ -28,6 +29,8 @@ namespace fs = std::filesystem;
 using namespace sharpener;
 
 namespace {
+
+using bench::UiLatency;
 
 class BenchPanel : public QWidget, public ObjectRemoverPanel {
 public:
@@ -45,58 +48,13 @@ public:
     ImagePtr lastRenderedImage;
 };
 
-// The largest gap between ticks of a 10 ms timer while it runs.
-class UiLatency {
-public:
-    UiLatency() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const qint64 now = clock_.elapsed();
-            if (now - last_ > worst_) {
-                worst_ = now - last_;
-                worstAt_ = last_;
-            }
-            last_ = now;
-        });
-    }
-    void start() {
-        worst_ = 0;
-        clock_.start();
-        last_ = 0;
-        timer_.start(10);
-    }
-    qint64 stop() {
-        timer_.stop();
-        return worst_;
-    }
-    // When the worst delay began, in milliseconds after start().
-    qint64 worstAt() const { return worstAt_; }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 last_ = 0;
-    qint64 worst_ = 0;
-    qint64 worstAt_ = 0;
-};
-
 // Sleeps in the event loop between events, so that the bench itself takes no core from the job.
 template <class Done>
 void spinUntil(Done done) {
     while (!done()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-Image photo(int megapixels) {
-    const int width = megapixels == 24 ? 6000 : 4000;
-    const int height = megapixels * 1000000 / width;
-    Image image(width, height);
-    unsigned s = 12345;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width * 3; ++x) {
-            s = s * 1664525u + 1013904223u;
-            image.row(y)[x] = static_cast<std::uint8_t>(((x / 7 + y / 5) & 255) / 2 + (s >> 26));
-        }
-    return image;
-}
+Image photo(int megapixels) { return bench::syntheticPhoto(megapixels); }
 
 double seconds(qint64 ms) { return static_cast<double>(ms) / 1000.0; }
 

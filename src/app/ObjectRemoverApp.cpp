@@ -180,7 +180,10 @@ std::optional<std::filesystem::path> ObjectRemoverApp::_write_startup_log(const 
 
 void ObjectRemoverApp::closeEvent(QCloseEvent* event) {
     event->ignore();
-    runGuarded([this] { _close_application(); });
+    runGuarded([this] {
+        // An unsaved result or a running job is not thrown away without asking.
+        if (_may_close_window()) _close_application();
+    });
 }
 
 void ObjectRemoverApp::_close_application() {

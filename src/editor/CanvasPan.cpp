@@ -7,7 +7,7 @@ void ObjectRemoverPanel::_on_canvas_press(const CanvasEvent& event) {
     // Near the comparison's divider a press takes the divider; elsewhere it pans.
     compare_.dragging_split = grabsDivider(event);
     if (compare_.dragging_split) return;
-    if (_canonical_text(view_mode.get()) != "view_100" || !_preview_image() || !_pan_center) return;
+    if (!_zoom_factor() || !_preview_image() || !_pan_center) return;
     // Pointer positions are device-independent; at 100 % one photo pixel is one device pixel.
     const double ratio = canvasPixelRatio();
     _pan_start =
@@ -22,7 +22,10 @@ void ObjectRemoverPanel::_on_canvas_drag(const CanvasEvent& event) {
     if (!_pan_start) return;
     const auto& [startX, startY, centreX, centreY] = *_pan_start;
     const double ratio = canvasPixelRatio();
-    _pan_center = std::pair{centreX - (event.x * ratio - startX), centreY - (event.y * ratio - startY)};
+    // The picture follows the pointer: a device pixel is 1 / scale photo pixels.
+    const double scale = _zoom_factor().value_or(1.0);
+    _pan_center =
+        std::pair{centreX - (event.x * ratio - startX) / scale, centreY - (event.y * ratio - startY) / scale};
     // At once rather than debounced, so the picture follows the pointer.
     _render_canvas();
 }

@@ -43,16 +43,29 @@ QFont themeFont(int pixelSize, bool bold) {
     return font;
 }
 
+QString dimmedColour(const QString& colour) {
+    // Mixed into the sidebar's background: the hue stays recognisable, the fill plainly inactive.
+    const QColor fill(colour);
+    const QColor ground(theme::SIDEBAR);
+    constexpr double kKeep = 0.35;
+    const auto mix = [&](int a, int b) { return static_cast<int>(a * kKeep + b * (1.0 - kKeep) + 0.5); };
+    return QColor(mix(fill.red(), ground.red()), mix(fill.green(), ground.green()),
+                  mix(fill.blue(), ground.blue()))
+        .name();
+}
+
 QString buttonStyle(const QString& colour, const QString& hover, int cornerRadius) {
+    // The border always takes its room, so that the focus mark does not move the text.
     return QString(
-               "QPushButton { background-color: %1; color: %3; border: none; border-radius: %4px;"
+               "QPushButton { background-color: %1; color: %3; border: 2px solid %1; border-radius: %4px;"
                " padding: 0px 8px; }"
-               "QPushButton:hover { background-color: %2; }"
-               "QPushButton:pressed { background-color: %2; }"
-               "QPushButton:disabled { background-color: %1; color: %5; }")
+               "QPushButton:hover { background-color: %2; border-color: %2; }"
+               "QPushButton:pressed { background-color: %2; border-color: %2; }"
+               "QPushButton:focus { border-color: %6; color: %3; }"
+               "QPushButton:disabled { background-color: %7; border-color: %7; color: %5; }")
         .arg(colour, hover, theme::BUTTON_TEXT)
         .arg(cornerRadius)
-        .arg(theme::DISABLED_TEXT);
+        .arg(theme::DISABLED_TEXT, theme::FOCUS, dimmedColour(colour));
 }
 
 QString labelStyle(const QString& textColour) {
@@ -83,26 +96,32 @@ QString segmentedButtonStyle() {
                "QPushButton:hover { background-color: #696969; border-color: #696969; }"
                "QPushButton:checked { background-color: %3; border-color: %1; }"
                "QPushButton:checked:hover { background-color: %4; }"
-               "QPushButton:disabled { color: %5; }"
-               "QPushButton:checked:disabled { background-color: #2d4a66; }"
+               "QPushButton:focus { border-color: %6; color: %2; }"
+               "QPushButton:disabled { background-color: %7; border-color: %7; color: %5; }"
+               "QPushButton:checked:disabled { background-color: %8; border-color: %7; }"
                "QPushButton[segment=\"first\"] { border-top-left-radius: 6px;"
                " border-bottom-left-radius: 6px; }"
                "QPushButton[segment=\"last\"] { border-top-right-radius: 6px;"
                " border-bottom-right-radius: 6px; }")
-        .arg(theme::TROUGH, theme::BUTTON_TEXT, theme::ACCENT, theme::ACCENT_HOVER, theme::DISABLED_TEXT);
+        .arg(theme::TROUGH, theme::BUTTON_TEXT, theme::ACCENT, theme::ACCENT_HOVER, theme::DISABLED_TEXT,
+             theme::FOCUS, dimmedColour(theme::TROUGH), dimmedColour(theme::ACCENT));
 }
 
 QString sliderStyle() {
     return QString(
-               "QSlider { background: transparent; min-height: 18px; }"
+               "QSlider { background: transparent; min-height: 18px; border: 2px solid transparent;"
+               " border-radius: 6px; }"
+               "QSlider:focus { border-color: %4; }"
                "QSlider::groove:horizontal { height: 4px; border-radius: 2px; background: %1; }"
                "QSlider::sub-page:horizontal { height: 4px; border-radius: 2px; background: #aab0b5; }"
                "QSlider::handle:horizontal { width: 16px; height: 16px; margin: -6px 0;"
                " border-radius: 8px; background: %2; }"
                "QSlider::handle:horizontal:hover { background: %3; }"
                "QSlider::sub-page:horizontal:disabled { background: #5c6066; }"
-               "QSlider::handle:horizontal:disabled { background: #3a5068; }")
-        .arg(theme::TROUGH, theme::ACCENT, theme::ACCENT_HOVER);
+               "QSlider::groove:horizontal:disabled { background: %5; }"
+               "QSlider::handle:horizontal:disabled { background: %6; }")
+        .arg(theme::TROUGH, theme::ACCENT, theme::ACCENT_HOVER, theme::FOCUS, dimmedColour(theme::TROUGH),
+             dimmedColour(theme::ACCENT));
 }
 
 QString scrollAreaStyle(const QString& objectName, const QString& colour, const QString& handle,
@@ -132,8 +151,9 @@ QString flagButtonStyle(const QString& textColour) {
     return QString(
                "QPushButton { background: transparent; border: none; border-radius: 0px; color: %1;"
                " padding: 0px; }"
-               "QPushButton:hover { background-color: #20252f; }")
-        .arg(textColour);
+               "QPushButton:hover { background-color: #20252f; }"
+               "QPushButton:focus { background-color: #20252f; border: 1px solid %2; }")
+        .arg(textColour, theme::FOCUS);
 }
 
 }  // namespace sharpener

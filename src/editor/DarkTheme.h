@@ -15,6 +15,9 @@ inline const QString BUTTON_TEXT = "#dce4ee";
 inline const QString DISABLED_TEXT = "#8a9099";
 inline const QString TROUGH = "#4a4d50";
 inline const QString WINDOW = "#0b0d12";
+inline const QString SIDEBAR = "#11141b";
+// The ring around the control that has the keyboard focus.
+inline const QString FOCUS = "#f4f7fb";
 }  // namespace theme
 
 // Fusion style and a dark palette for the whole application.
@@ -25,6 +28,8 @@ QFont themeFont(int pixelSize, bool bold = false);
 // Size of widgets that the design gives no font (segmented buttons, slider texts).
 inline constexpr int DEFAULT_FONT_PIXELS = 13;
 
+// colour faded into the sidebar's background: the fill of a disabled control.
+QString dimmedColour(const QString& colour);
 QString buttonStyle(const QString& colour, const QString& hover, int cornerRadius);
 QString labelStyle(const QString& textColour);
 // Style for the frame with this object name only, so that children keep their own look.

@@ -1,6 +1,8 @@
-// Keys and dropped files: Ctrl+S saves, Escape cancels, F and 1 choose the view, the space bar
-// shows the original while held, and a photo file dropped onto the window opens like one chosen
-// in the open dialog.
+// Keys and dropped files: Space and Enter press the focused button, Ctrl+Enter sharpens, Ctrl+S
+// saves, Escape cancels, F and 1 choose the view, the space bar shows the original while held
+// wherever it presses nothing, and a photo file dropped onto the window opens like one chosen in
+// the open dialog.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -12,6 +14,7 @@
 #include <filesystem>
 
 #include "editor/ObjectRemoverPanel.h"
+#include "editor/PreviewCanvas.h"
 #include "editor/SegmentedButton.h"
 #include "storage/PathText.h"
 #include "ui/CallbackGuard.h"
@@ -28,8 +31,16 @@ std::vector<std::string> localFiles(const QMimeData* data) {
     return files;
 }
 
-// Watches the whole application for the space bar (a focused button would take it as a click)
-// and the root window for drags.
+// An enabled button with the keyboard focus: Space and Enter press it.
+QAbstractButton* focusedButton(QObject* watched) {
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    return button != nullptr && button->isEnabled() && button->hasFocus() ? button : nullptr;
+}
+
+bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+
+// Watches the whole application for the space bar and Enter (a focused button takes them as a
+// press; elsewhere the space bar shows the original) and the root window for drags.
 class EditorInputFilter : public QObject {
 public:
     EditorInputFilter(ObjectRemoverPanel& panel, QWidget* root) : QObject(root), panel_(panel), root_(root) {}
@@ -47,8 +58,18 @@ private:
             case QEvent::KeyPress:
             case QEvent::KeyRelease: {
                 auto* key = static_cast<QKeyEvent*>(event);
-                if (key->key() != Qt::Key_Space || key->modifiers() != Qt::NoModifier || !insideRoot(watched))
-                    return false;
+                if (!insideRoot(watched)) return false;
+                const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+                if (isEnter(key) && modifiers == Qt::NoModifier) {
+                    // Buttons outside dialogs ignore Enter; here it presses like Space does.
+                    QAbstractButton* button = focusedButton(watched);
+                    if (button == nullptr) return false;
+                    if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) button->click();
+                    return true;
+                }
+                if (key->key() != Qt::Key_Space || modifiers != Qt::NoModifier) return false;
+                // The focused button's own press; the original stays as it is.
+                if (focusedButton(watched) != nullptr) return false;
                 if (!key->isAutoRepeat()) panel_._set_original_held(event->type() == QEvent::KeyPress);
                 return true;
             }
@@ -110,6 +131,13 @@ void ObjectRemoverPanel::_install_editor_input() {
         if (!integrated_mode && save_button && save_button->isEnabled()) _save_result();
     });
     addShortcut(root, QKeySequence(Qt::Key_Escape), [this] { _cancel_sharpen(); });
+    // Ctrl+Enter runs the window's main action, as it sends or runs in many programs; plain
+    // Enter is left to the focused button.
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        addShortcut(root, QKeySequence(Qt::CTRL | key), [this] {
+            if (remove_button && remove_button->isEnabled()) _start_sharpen();
+        });
+    }
     const auto chooseView = [this](const char* key) {
         if (!view_selector || !view_selector->isEnabled()) return;
         const std::string value = _tr(key);
@@ -118,7 +146,22 @@ void ObjectRemoverPanel::_install_editor_input() {
         _view_changed(value);
     };
     addShortcut(root, QKeySequence(Qt::Key_F), [chooseView] { chooseView("view_fit"); });
-    addShortcut(root, QKeySequence(Qt::Key_1), [chooseView] { chooseView("view_100"); });
+    addShortcut(root, QKeySequence(Qt::Key_1), [this] {
+        if (view_selector && view_selector->isEnabled()) _zoom_actual();
+    });
+    const auto zoomKeys = [this](int steps) {
+        return [this, steps] {
+            if (view_selector && view_selector->isEnabled()) _zoom_step(steps);
+        };
+    };
+    // Ctrl+= too: on many keyboards plus needs Shift, and the key under it reads "=".
+    // Each sequence once: two shortcuts on the same keys would both stay silent.
+    addShortcut(root, QKeySequence(Qt::CTRL | Qt::Key_Plus), zoomKeys(1));
+    addShortcut(root, QKeySequence(Qt::CTRL | Qt::Key_Equal), zoomKeys(1));
+    addShortcut(root, QKeySequence(Qt::CTRL | Qt::Key_Minus), zoomKeys(-1));
+    addShortcut(root, QKeySequence(Qt::CTRL | Qt::Key_0), [this] {
+        if (view_selector && view_selector->isEnabled()) _zoom_fit();
+    });
 }
 
 void ObjectRemoverPanel::_remove_editor_input() {
@@ -136,7 +179,7 @@ bool ObjectRemoverPanel::_accepts_dropped_files(const std::vector<std::string>& 
     if (files.size() != 1 || files.front().empty()) return false;
     // Like the open button: not while a job runs or the dialog is up, and not in integrated
     // mode, where the host chose the photo.
-    if (_processing || _file_dialog_open || integrated_mode || _closing) return false;
+    if (_processing || _file_dialog_open || integrated_mode || _closing || fileWork_.running) return false;
     std::error_code error;
     return std::filesystem::is_regular_file(pathFromUtf8(files.front()), error);
 }
@@ -150,7 +193,8 @@ void ObjectRemoverPanel::_apply_shortcut_tooltips() {
     const std::pair<QWidget*, const char*> tips[] = {
         {open_button, "tooltip_open"},   {tool_selector, "tooltip_preview"},
         {view_selector, "tooltip_view"}, {cancel_button, "tooltip_cancel"},
-        {save_button, "tooltip_save"},
+        {save_button, "tooltip_save"},   {remove_button, "tooltip_sharpen"},
+        {canvas, "tooltip_canvas"},
     };
     for (const auto& [widget, key] : tips) {
         if (widget == nullptr) continue;

@@ -44,7 +44,7 @@ QWidget* ObjectRemoverPanel::_build_language_flag_bar(QWidget* parent) {
         auto* button = new QPushButton(bar);
         button->setFixedSize(kFlagButtonSize);
         button->setCursor(Qt::PointingHandCursor);
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         button->setFont(themeFont(11, true));
         const auto flag = _language_flag_images.find(code);
         if (flag != _language_flag_images.end() && flag->second) {

@@ -19,6 +19,7 @@
 #include "engine/ThreadPriority.h"
 #include "errors/StackTrace.h"
 #include "storage/Locations.h"
+#include "storage/StorageConstants.h"
 
 namespace sharpener {
 
@@ -88,6 +89,35 @@ void ObjectRemoverPanel::_build_object_remover_workspace() {
     _build_object_sidebar();
     _build_object_canvas();
     _apply_shortcut_tooltips();
+    _apply_tab_order();
+}
+
+void ObjectRemoverPanel::_apply_tab_order() {
+    std::vector<QWidget*> chain;
+    const auto add = [&chain](QWidget* widget) {
+        if (widget != nullptr) chain.push_back(widget);
+    };
+    // Header first, as the eye reads it: the flags, then help.
+    for (const LanguageButtonGroup& group : _language_button_groups) {
+        for (std::string_view code : SUPPORTED_LANGUAGES) {
+            const auto button = group.find(std::string(code));
+            if (button != group.end()) add(button->second);
+        }
+    }
+    add(help_button);
+    add(open_button);
+    for (SegmentedButton* selector : {tool_selector.data(), view_selector.data()}) {
+        for (int i = 0; selector != nullptr && selector->segment(i) != nullptr; ++i)
+            add(selector->segment(i));
+    }
+    for (const QPointer<QWidget>& widget : _editor_widgets) add(widget);
+    add(remove_button);
+    add(cancel_button);
+    add(save_button);
+    add(reveal_button);
+    add(back_button);
+    add(canvas);
+    for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 std::vector<std::string> ObjectRemoverPanel::_preview_values() {

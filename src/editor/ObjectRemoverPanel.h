@@ -1,5 +1,6 @@
 #pragma once
 #include <QImage>
+#include <QPointF>
 #include <QPointer>
 #include <QRect>
 #include <array>
@@ -19,10 +20,14 @@
 #include "editor/BoundVariable.h"
 #include "editor/CanvasEvent.h"
 #include "editor/FitBitmapCache.h"
+#include "editor/PhotoIdentity.h"
 #include "editor/SliderEntry.h"
 #include "editor/UiWorkQueue.h"
+#include "editor/ZoomState.h"
+#include "editor/ZoomedBitmap.h"
 #include "engine/Image.h"
 #include "engine/PhotoInfo.h"
+#include "engine/TileTimeEstimator.h"
 #include "i18n/LanguageHost.h"
 #include "i18n/Placeholders.h"
 #include "storage/BestEffort.h"
@@ -131,6 +136,13 @@ public:
     QPointer<QPushButton> cancel_button;
     QPointer<QPushButton> save_button;
     QPointer<QLabel> status_label;
+    // The opened photo's name, pixel size and file size.
+    QPointer<QLabel> photo_info_label;
+    // After a save: where the result went, and the button that shows it in its folder.
+    QPointer<QLabel> saved_path_label;
+    QPointer<QPushButton> reveal_button;
+    // Elapsed and estimated time left, beside the percentage.
+    QPointer<QLabel> progress_time_label;
     QPointer<QLabel> workspace_title_label;
     QPointer<QLabel> progress_text_label;
     QPointer<QLabel> progress_percent_label;
@@ -168,6 +180,10 @@ public:
     std::vector<std::string> _view_values();
     void _build_object_canvas();
     void _set_editor_enabled(bool enabled);
+    // Every control in reading order for the Tab key: header, sidebar, then the picture.
+    void _apply_tab_order();
+    // The window title: the photo's file name before the program's title once a photo is open.
+    std::string _window_title_text();
 
     // Any thread. The call runs later on the UI thread with copies of the arguments.
     template <class F, class... Args>
@@ -193,6 +209,29 @@ public:
     virtual void _cancel_sharpen();
     virtual void _schedule_blend();
     virtual void _save_result();
+    // Shows the last saved file in its folder.
+    virtual void _reveal_saved_file();
+
+    // --- Unsaved results --------------------------------------------------------------------------
+    // A sharpened result that differs from the photo and has not been saved as it is now.
+    bool _result_unsaved() const;
+    // Before the result is dropped (another photo, closing): Save / Discard / Cancel. True when
+    // the caller may go on: nothing to lose, discarded, or saved. A failed or cancelled save
+    // keeps everything. Integrated mode never asks: there the host decides.
+    bool _may_drop_result();
+    // The window's close button: asks while a job runs or a result is unsaved.
+    bool _may_close_window();
+
+    // --- Zoom -------------------------------------------------------------------------------------
+    // Steps of the wheel and Ctrl+plus/minus about a canvas point (device-independent pixels).
+    void _zoom_step(int steps, std::optional<QPointF> anchor = std::nullopt);
+    void _zoom_fit();
+    // The zoom factor the canvas shows; empty for the fit view.
+    std::optional<double> _zoom_factor();
+    // 100 % with the photo point under `at` kept in place; the view's centre when not given.
+    void _zoom_actual(std::optional<QPointF> at = std::nullopt);
+    virtual void _on_canvas_double_click(const CanvasEvent& event);
+    virtual void _on_canvas_wheel(const CanvasEvent& event, int steps);
 
     // --- Opening, preview and saving ------------------------------------------------------------
     // The image the canvas shows: the original or the result, by the preview mode.
@@ -246,9 +285,11 @@ public:
     void _start_progress(const std::string& message);
     virtual void _stop_progress(bool completed = false);
     // Any thread: the status text and progress target after a tile, applied on the UI thread
-    // while the job runs; the key is translated then, in the language of that moment.
+    // while the job runs; the key is translated then, in the language of that moment. With
+    // `tile` (done, total), the same call teaches the time estimate the tile's time.
     void _queue_processing_status(const std::string& text_key, double progress_target,
-                                  PlaceholderValues values) noexcept;
+                                  PlaceholderValues values,
+                                  std::optional<std::pair<int, int>> tile = std::nullopt) noexcept;
 
     // --- Strength blend -------------------------------------------------------------------------
     void _apply_strength();
@@ -277,6 +318,8 @@ private:
         // Starts work on a thread that does not keep the process alive; tests replace it.
         std::function<void(std::function<void()>)> start_thread;
         std::optional<TimerId> pump_job;
+        // The sharpen button had the keyboard focus when the job started.
+        bool returnFocus = false;
     };
     // The comparison view.
     struct CompareState {
@@ -293,6 +336,7 @@ private:
         // The follow-up render that opening a photo asks for.
         std::optional<TimerId> followup_job;
         FitBitmapCache fit_bitmaps;
+        HalvingCache halvings;
     };
 
     void cancelTimer(std::optional<TimerId>& timer) noexcept;
@@ -311,6 +355,28 @@ private:
     std::optional<std::filesystem::path> askSaveTarget();
 
     void setStatus(const std::string& text);
+    // Writes the result; false when it was not written (cancelled, refused or failed).
+    // inBackground: a large result is written on a worker (true is returned once it started).
+    bool saveResultNow(bool inBackground);
+    void showPhotoIdentity();
+    // Steps after decoding: the photo becomes the editor's, or the failure is shown.
+    void finishOpen(const std::string& chosen, bool useDialog, std::shared_ptr<Photo> photo,
+                    std::exception_ptr error);
+    // Opening or saving a large photo on a worker: the editor waits with a busy cursor.
+    void beginFileWork(const std::string& status);
+    void endFileWork();
+    void finishSave(const std::filesystem::path& target, ImagePtr image, bool integrated, bool flattened,
+                    std::exception_ptr error);
+    // The error box for a photo that did not open: a plain reason, the details in the log.
+    void showOpenFailure(const std::string& technical);
+    void showSavedFile();
+    void showTimeLeft();
+    // A tile finished: the time estimate learns its time, the bar catches up with the tiles.
+    void recordTile(int done, int total);
+    void setZoom(std::optional<double> scale, std::optional<QPointF> anchor);
+    void syncViewSelector();
+    void updateCanvasCursor();
+    void drawZoomLabel(int cw, int ch, double ratio);
     // Runs work through job_.start_thread, or on a detached thread: closing never waits for it.
     void startWorker(std::function<void()> work);
 
@@ -320,6 +386,18 @@ private:
     JobState job_;
     CompareState compare_;
     RenderState render_;
+    PhotoIdentity identity_;
+    TileTimeEstimator times_;
+    ZoomState zoom_;
+    // A large photo being opened or saved on a worker.
+    struct FileWorkState {
+        bool running = false;
+        // Where the keyboard focus was when the work began.
+        QPointer<QWidget> focus;
+        // Photos above this many pixels are decoded and encoded off the UI thread; smaller
+        // ones take less than a frame or two and spare the window the busy state.
+        std::int64_t backgroundPixels = 4'000'000;
+    } fileWork_;
     QPointer<QObject> input_filter_;
 };
 

@@ -9,8 +9,11 @@
 #include "editor/SupportedFilePatterns.h"
 #include "engine/DisplayColours.h"
 #include "engine/ImageFile.h"
+#include "errors/ErrorTexts.h"
 #include "errors/ExceptionMessage.h"
 #include "errors/LargeImageConfirmation.h"
+#include "errors/LastErrorFile.h"
+#include "errors/OpenFailure.h"
 #include "i18n/Placeholders.h"
 #include "i18n_qt/TranslatedWidgetText.h"
 #include "storage/PathText.h"
@@ -38,10 +41,53 @@ std::vector<FileType> openFileTypes(const LanguageHost& host) {
 
 }  // namespace
 
+void ObjectRemoverPanel::showOpenFailure(const std::string& technical) {
+    const std::string key = openFailureKey(technical);
+    const std::string title = _tr("image_open_failed_title");
+    if (key.empty()) {
+        // A memory failure: the error box puts its own plain text in place of this one.
+        toolkit().showError(_root_window(), title,
+                            fill_placeholders(_tr("image_open_failed_message"), {{"error", technical}}));
+        return;
+    }
+    // The plain sentence for the photographer; the library's words go to the last-error file.
+    std::string message = fill_placeholders(_tr("image_open_failed_message"), {{"error", _tr(key)}});
+    if (const auto file = _krv_write_last_error(title, technical)) {
+        message += "\n\n" + fill_placeholders(_krv_error_texts(_root_window()).details,
+                                              {{"path", utf8FromPath(*file)}});
+    }
+    toolkit().showError(_root_window(), title, message);
+}
+
+void ObjectRemoverPanel::showPhotoIdentity() {
+    if (QWidget* root = _root_window()) root->setWindowTitle(QString::fromStdString(_window_title_text()));
+    if (!photo_info_label) return;
+    if (!identity_.hasPhoto()) {
+        photo_info_label->hide();
+        return;
+    }
+    std::string details = fill_placeholders(
+        _tr("photo_details"),
+        {{"w", std::to_string(identity_.width())}, {"h", std::to_string(identity_.height())}});
+    if (const auto bytes = identity_.bytes()) {
+        details +=
+            " · " + fileSizeText(*bytes, current_language, _tr("size_megabytes"), _tr("size_kilobytes"));
+    }
+    setWidgetText(photo_info_label, identity_.fileName() + "\n" + details);
+    photo_info_label->show();
+}
+
+std::string ObjectRemoverPanel::_window_title_text() {
+    if (!identity_.hasPhoto()) return app_title;
+    return identity_.fileName() + " – " + app_title;
+}
+
 void ObjectRemoverPanel::_open_image(const std::string& filename) {
-    if (_processing || _file_dialog_open) return;
+    if (_processing || _file_dialog_open || fileWork_.running) return;
     const bool useDialog = filename.empty();
     if (useDialog) _file_dialog_open = true;
+    // Disabling the focused button hands the focus on; the keyboard gets it back afterwards.
+    const bool hadFocus = open_button && open_button->hasFocus();
     if (open_button) open_button->setEnabled(false);
 
     std::string chosen = filename;
@@ -66,24 +112,55 @@ void ObjectRemoverPanel::_open_image(const std::string& filename) {
     if (useDialog) _file_dialog_open = false;
     if (open_button) open_button->setEnabled(!_processing);
     if (useDialog) _restore_after_native_dialog();
+    if (hadFocus && open_button && open_button->isEnabled()) open_button->setFocus();
     if (dialogError || chosen.empty()) return;
+    // The result on screen would go with the old photo.
+    if (!_may_drop_result()) return;
 
-    ImagePtr decoded;
-    std::shared_ptr<const PhotoInfo> info;
-    std::string displayProfile;
+    std::shared_ptr<const ImageFile> file;
     try {
-        const ImageFile file(pathFromUtf8(chosen));
-        if (!_krv_confirm_large_image(_root_window(), file.width(), file.height())) return;
-        Photo photo = file.decodePhoto();
-        decoded = std::make_shared<const Image>(std::move(photo.pixels));
-        if (!showsAsSrgb(photo.info.iccProfile)) displayProfile = photo.info.iccProfile;
-        info = std::make_shared<const PhotoInfo>(std::move(photo.info));
+        file = std::make_shared<const ImageFile>(pathFromUtf8(chosen));
+        if (!_krv_confirm_large_image(_root_window(), file->width(), file->height())) return;
+        if (static_cast<std::int64_t>(file->width()) * file->height() <= fileWork_.backgroundPixels) {
+            // Small photos decode in a blink; the window need not wait for a worker.
+            finishOpen(chosen, useDialog, std::make_shared<Photo>(file->decodePhoto()), nullptr);
+            return;
+        }
     } catch (...) {
-        toolkit().showError(_root_window(), _tr("image_open_failed_title"),
-                            fill_placeholders(_tr("image_open_failed_message"),
-                                              {{"error", exceptionMessage(std::current_exception())}}));
+        showOpenFailure(exceptionMessage(std::current_exception()));
         return;
     }
+    // A large photo decodes on a worker while the window stays responsive.
+    beginFileWork(
+        fill_placeholders(_tr("opening_photo"), {{"name", utf8FromPath(pathFromUtf8(chosen).filename())}}));
+    startWorker([this, file, chosen, useDialog] {
+        std::shared_ptr<Photo> photo;
+        std::exception_ptr error;
+        try {
+            photo = std::make_shared<Photo>(file->decodePhoto());
+        } catch (...) {
+            error = std::current_exception();
+        }
+        _post_ui(
+            [this](const std::string& name, bool dialog, std::shared_ptr<Photo> decoded,
+                   std::exception_ptr e) {
+                endFileWork();
+                finishOpen(name, dialog, std::move(decoded), e);
+            },
+            chosen, useDialog, std::move(photo), error);
+    });
+}
+
+void ObjectRemoverPanel::finishOpen(const std::string& chosen, bool useDialog, std::shared_ptr<Photo> photo,
+                                    std::exception_ptr error) {
+    if (error || !photo) {
+        showOpenFailure(exceptionMessage(error, "unknown error"));
+        return;
+    }
+    const ImagePtr decoded = std::make_shared<const Image>(std::move(photo->pixels));
+    const std::string displayProfile =
+        showsAsSrgb(photo->info.iccProfile) ? std::string() : photo->info.iccProfile;
+    const auto info = std::make_shared<const PhotoInfo>(std::move(photo->info));
 
     source_path = chosen;
     if (useDialog && !integrated_mode) _save_last_image_directory(chosen);
@@ -97,6 +174,11 @@ void ObjectRemoverPanel::_open_image(const std::string& filename) {
     _sharp_base.reset();
     _pan_center.reset();
     render_.fit_bitmaps.clear();
+    render_.halvings.clear();
+    zoom_.spot.reset();
+    identity_.opened(pathFromUtf8(chosen), decoded->width, decoded->height);
+    showPhotoIdentity();
+    showSavedFile();
 
     if (canvas) canvas->setCursor(Qt::ArrowCursor);
     tool_mode.set(_tr("preview_result"));

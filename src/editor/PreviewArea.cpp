@@ -54,7 +54,16 @@ void ObjectRemoverPanel::_build_object_canvas() {
     progressGrid->addWidget(progress_text_label, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
     progress_percent_label = makeLabel(progress_header, _tr("progress_zero"), kProgressColour,
                                        themeFont(20, true), 0, Qt::AlignRight | Qt::AlignVCenter);
-    progressGrid->addWidget(progress_percent_label, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
+    progressGrid->addWidget(progress_percent_label, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
+    // Elapsed and time left, between the title and the percentage; empty when no job runs.
+    progress_time_label =
+        makeLabel(progress_header, "", kProgressColour, themeFont(14), 0, Qt::AlignRight | Qt::AlignVCenter);
+    // Its text never widens the column: the bar keeps its width when the time appears and goes.
+    progress_time_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    progressGrid->addWidget(progress_time_label, 0, 1);
+    progressGrid->setColumnStretch(0, 0);
+    progressGrid->setColumnStretch(1, 1);
+    progressGrid->setHorizontalSpacing(14);
 
     progress_bar = new QProgressBar(status_area);
     progress_bar->setRange(0, PROGRESS_BAR_RESOLUTION);
@@ -85,6 +94,12 @@ void ObjectRemoverPanel::_build_object_canvas() {
                      }));
     QObject::connect(surface, &PreviewCanvas::leftReleased, surface, guarded([this](QPoint at) {
                          _on_canvas_release({at.x(), at.y()});
+                     }));
+    QObject::connect(surface, &PreviewCanvas::leftDoubleClicked, surface, guarded([this](QPoint at) {
+                         _on_canvas_double_click({at.x(), at.y()});
+                     }));
+    QObject::connect(surface, &PreviewCanvas::wheelTurned, surface, guarded([this](QPoint at, int eighths) {
+                         _on_canvas_wheel({at.x(), at.y()}, eighths);
                      }));
 }
 

@@ -3,14 +3,21 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QResizeEvent>
+#include <QWheelEvent>
 
 namespace sharpener {
+
+namespace {
+constexpr const char* kFocusColour = "#9faeff";
+}  // namespace
 
 PreviewCanvas::PreviewCanvas(const QColor& background, QWidget* parent)
     : QWidget(parent), background_(background) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::NoFocus);
+    // Clicking or tabbing onto the picture gives it the keys (the space bar compares there).
+    setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::ArrowCursor);
     setMinimumSize(1, 1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -51,6 +58,12 @@ void PreviewCanvas::paintEvent(QPaintEvent*) {
         box.moveCenter(item.followsCentre ? QPoint(width() / 2, height() / 2) : item.centre);
         painter.drawText(box, Qt::AlignCenter, item.text);
     }
+    if (hasFocus()) {
+        // The keyboard is here (the space bar shows the original): a thin ring says so.
+        painter.setPen(QPen(QColor(kFocusColour), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
 }
 
 void PreviewCanvas::resizeEvent(QResizeEvent* event) {
@@ -68,6 +81,24 @@ void PreviewCanvas::mouseMoveEvent(QMouseEvent* event) {
 
 void PreviewCanvas::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) Q_EMIT leftReleased(event->position().toPoint());
+}
+
+}  // namespace sharpener
+
+namespace sharpener {
+
+void PreviewCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) Q_EMIT leftDoubleClicked(event->position().toPoint());
+}
+
+void PreviewCanvas::wheelEvent(QWheelEvent* event) {
+    const int eighths = event->angleDelta().y();
+    if (eighths == 0) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Q_EMIT wheelTurned(event->position().toPoint(), eighths);
 }
 
 }  // namespace sharpener

@@ -47,6 +47,9 @@ Q_SIGNALS:
     void leftPressed(QPoint position);
     void leftDragged(QPoint position);
     void leftReleased(QPoint position);
+    void leftDoubleClicked(QPoint position);
+    // The wheel's turn in eighths of a degree (one notch is 120), at the pointer.
+    void wheelTurned(QPoint position, int eighths);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -54,6 +57,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     QColor background_;

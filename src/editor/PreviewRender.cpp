@@ -4,13 +4,16 @@
 #include <cmath>
 #include <exception>
 
+#include "editor/Checkerboard.h"
 #include "editor/ComparisonBitmap.h"
 #include "editor/DarkTheme.h"
 #include "editor/DisplayBitmap.h"
 #include "editor/ObjectRemoverPanel.h"
 #include "editor/PreviewCanvas.h"
+#include "editor/ZoomedBitmap.h"
 #include "engine/ActualSizeView.h"
 #include "engine/FitView.h"
+#include "engine/ZoomView.h"
 #include "i18n/Placeholders.h"
 #include "i18n_qt/TranslatedWidgetText.h"
 #include "ui/PendingLayout.h"
@@ -26,13 +29,16 @@ const QColor kFailureColour("#ff6b6b");
 
 void ObjectRemoverPanel::_view_changed(const std::string&) {
     _pan_center.reset();
-    bestEffort([&] {
-        if (canvas) {
-            const bool actualSize = _canonical_text(view_mode.get()) == "view_100";
-            canvas->setCursor(actualSize ? Qt::SizeAllCursor : Qt::ArrowCursor);
-        }
-    });
+    const bool actualSize = _canonical_text(view_mode.get()) == "view_100";
+    zoom_.scale = actualSize ? std::optional(1.0) : std::nullopt;
+    updateCanvasCursor();
     _schedule_render();
+}
+
+void ObjectRemoverPanel::updateCanvasCursor() {
+    bestEffort([&] {
+        if (canvas) canvas->setCursor(_zoom_factor() ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    });
 }
 
 void ObjectRemoverPanel::_schedule_render() {
@@ -92,17 +98,55 @@ int ObjectRemoverPanel::deviceLength(int length, double ratio) {
 }
 
 QImage ObjectRemoverPanel::pictureBitmap(const ImagePtr& image, int cw, int ch, QPoint& topLeft) {
-    if (_canonical_text(view_mode.get()) == "view_100") {
+    const std::vector<std::uint8_t>* alpha =
+        photo_.info && photo_.info->alpha.size() == static_cast<std::size_t>(image->width) * image->height
+            ? &photo_.info->alpha
+            : nullptr;
+    QImage bitmap;
+    QImage alphaBitmap;
+    const std::optional<double> scale = _zoom_factor();
+    if (scale && *scale == 1.0) {
         const ActualSizeRegion region = actualSizeRegion(image->width, image->height, cw, ch, _pan_center);
         _pan_center = region.centre;
         topLeft = QPoint(region.canvasX, region.canvasY);
         // Only the visible part is converted: a drag re-renders on every mouse move.
-        return displayBitmap(*image, photo_.display_profile, region.left, region.top, region.width,
-                             region.height);
+        bitmap = displayBitmap(*image, photo_.display_profile, region.left, region.top, region.width,
+                               region.height);
+        if (alpha) {
+            const ZoomRegion same{static_cast<double>(region.left),
+                                  static_cast<double>(region.top),
+                                  static_cast<double>(region.width),
+                                  static_cast<double>(region.height),
+                                  region.canvasX,
+                                  region.canvasY,
+                                  region.width,
+                                  region.height,
+                                  region.centre};
+            alphaBitmap = zoomedAlpha(*alpha, image->width, image->height, same, 1.0);
+        }
+    } else if (scale) {
+        const ZoomRegion region = zoomRegion(image->width, image->height, cw, ch, *scale, _pan_center);
+        _pan_center = region.centre;
+        topLeft = QPoint(region.canvasX, region.canvasY);
+        bitmap = zoomedBitmap(image, photo_.display_profile, region, *scale, render_.halvings);
+        if (alpha) alphaBitmap = zoomedAlpha(*alpha, image->width, image->height, region, *scale);
+    } else {
+        const CanvasPlacement placement = fitPlacement(image->width, image->height, cw, ch);
+        topLeft = QPoint(placement.left, placement.top);
+        bitmap = render_.fit_bitmaps.fitted(image, placement.width, placement.height, photo_.display_profile);
+        if (alpha)
+            alphaBitmap = fittedAlpha(*alpha, image->width, image->height, placement.width, placement.height);
     }
-    const CanvasPlacement placement = fitPlacement(image->width, image->height, cw, ch);
-    topLeft = QPoint(placement.left, placement.top);
-    return render_.fit_bitmaps.fitted(image, placement.width, placement.height, photo_.display_profile);
+    if (scale) zoom_.spot = _pan_center;
+    return alpha ? overCheckerboard(bitmap, alphaBitmap, topLeft) : bitmap;
+}
+
+std::optional<double> ObjectRemoverPanel::_zoom_factor() {
+    const std::string key = _canonical_text(view_mode.get());
+    if (key == "view_fit") return std::nullopt;
+    // The 100 % segment means 100 %, whatever the wheel did before it was chosen.
+    if (key == "view_100") return 1.0;
+    return zoom_.scale;
 }
 
 void ObjectRemoverPanel::drawPreview(const ImagePtr& image, int cw, int ch, double ratio) {
@@ -121,6 +165,7 @@ void ObjectRemoverPanel::drawPreview(const ImagePtr& image, int cw, int ch, doub
     _canvas_photo = bitmap;
     canvas->addImage(bitmap, topLeft);
     if (compare) drawComparisonLabels(ratio);
+    drawZoomLabel(cw, ch, ratio);
 }
 
 void ObjectRemoverPanel::drawRenderFailure(int cw, int ch, const std::string& error) noexcept {

@@ -1,11 +1,14 @@
 // Saving the result: the save dialog or the host's output path, the protected source photo and
 // the format chosen by the extension.
 #include <QLabel>
+#include <QPushButton>
 #include <exception>
 #include <system_error>
 
+#include "desktop/ShowInFolder.h"
 #include "editor/ObjectRemoverPanel.h"
 #include "engine/ImageFile.h"
+#include "errors/ExceptionMessage.h"
 #include "i18n/Placeholders.h"
 #include "i18n_qt/TranslatedWidgetText.h"
 #include "storage/FileIdentity.h"
@@ -30,6 +33,19 @@ const std::vector<FileType> kSaveFileTypes{
     {"JPEG", {"*.jpg", "*.jpeg"}},
     {"WebP", {"*.webp"}},
 };
+
+// The photo's own format when it can be written, else PNG: the extension (as the photo spells
+// it, lower-cased) and the file type shown first.
+std::pair<std::string, std::size_t> suggestedFormat(const std::string& sourcePath) {
+    if (sourcePath.empty()) return {".png", 0};
+    const std::string extension = toLowerAscii(utf8FromPath(pathFromUtf8(sourcePath).extension()));
+    for (std::size_t type = 0; type < kSaveFileTypes.size(); ++type) {
+        for (const std::string& pattern : kSaveFileTypes[type].patterns) {
+            if (pattern.substr(1) == extension) return {extension, type};
+        }
+    }
+    return {".png", 0};
+}
 
 }  // namespace
 
@@ -65,11 +81,14 @@ std::optional<std::filesystem::path> ObjectRemoverPanel::integratedOutput() cons
 
 std::optional<std::filesystem::path> ObjectRemoverPanel::askSaveTarget() {
     const std::string stem = source_path.empty() ? "photo" : utf8FromPath(pathFromUtf8(source_path).stem());
+    const auto [extension, type] = suggestedFormat(source_path);
     FileDialogRequest request;
     request.title = _tr("save_result");
-    request.initialFile = stem + _filename_suffix("filename_suffix_result", "_sharpened") + ".png";
-    request.defaultExtension = ".png";
+    request.initialFile = stem + _filename_suffix("filename_suffix_result", "_sharpened") + extension;
+    request.initialDir = utf8FromPath(identity_.saveFolder());
+    request.defaultExtension = extension;
     request.fileTypes = kSaveFileTypes;
+    request.selectedType = type;
     while (true) {
         std::optional<std::string> chosen;
         try {
@@ -86,42 +105,95 @@ std::optional<std::filesystem::path> ObjectRemoverPanel::askSaveTarget() {
 }
 
 void ObjectRemoverPanel::_save_result() {
+    if (!fileWork_.running) saveResultNow(true);
+}
+
+bool ObjectRemoverPanel::saveResultNow(bool inBackground) {
     // The image as it is now; a blend finishing later does not change what is written.
     const ImagePtr image = result_image;
-    if (!image) return;
+    if (!image) return false;
 
     const std::optional<std::filesystem::path> output = integratedOutput();
     std::filesystem::path target;
     if (output) {
         if (_is_original_file(utf8FromPath(*output))) {
             _warn_original_protected();
-            return;
+            return false;
         }
         target = *output;
     } else {
         const std::optional<std::filesystem::path> chosen = askSaveTarget();
-        if (!chosen) return;
+        if (!chosen) return false;
         target = *chosen;
     }
 
-    static const PhotoInfo kNoInfo;
-    const PhotoInfo& info = photo_.info ? *photo_.info : kNoInfo;
+    const std::shared_ptr<const PhotoInfo> info =
+        photo_.info ? photo_.info : std::make_shared<const PhotoInfo>();
     const ImageFormat format = output ? ImageFormat::Png : imageFormatForPath(target);
-    try {
-        // Written to a temporary file beside the target and renamed, so neither the photo nor
-        // an existing target is ever left half-written.
-        saveImageFile(*image, target, format, info);
-    } catch (const std::exception& e) {
-        toolkit().showError(_root_window(), _tr("save_failed_title"),
-                            fill_placeholders(_tr("save_failed_message"), {{"error", e.what()}}));
+    const bool flattened = flattensTransparency(*info, format);
+    const bool integrated = output.has_value();
+    // Written to a temporary file beside the target and renamed, so neither the photo nor an
+    // existing target is ever left half-written.
+    const auto write = [image, target, format, info] {
+        std::exception_ptr error;
+        try {
+            saveImageFile(*image, target, format, *info);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        return error;
+    };
+    if (inBackground &&
+        static_cast<std::int64_t>(image->width) * image->height > fileWork_.backgroundPixels) {
+        // A large result encodes on a worker while the window stays responsive.
+        beginFileWork(_tr("saving_result"));
+        startWorker([this, write, target, image, integrated, flattened] {
+            const std::exception_ptr error = write();
+            _post_ui(
+                [this](const std::filesystem::path& file, ImagePtr saved, bool host, bool flat,
+                       std::exception_ptr e) {
+                    endFileWork();
+                    finishSave(file, std::move(saved), host, flat, e);
+                },
+                target, image, integrated, flattened, error);
+        });
+        return true;
+    }
+    const std::exception_ptr error = write();
+    finishSave(target, image, integrated, flattened, error);
+    return !error;
+}
+
+void ObjectRemoverPanel::finishSave(const std::filesystem::path& target, ImagePtr image, bool integrated,
+                                    bool flattened, std::exception_ptr error) {
+    if (error) {
+        toolkit().showError(
+            _root_window(), _tr("save_failed_title"),
+            fill_placeholders(_tr("save_failed_message"), {{"error", exceptionMessage(error)}}));
         return;
     }
+    identity_.saved(target, image);
+    setStatus(_tr(flattened ? "result_saved_flattened" : "result_saved"));
+    showSavedFile();
+    if (integrated) scheduler().whenIdle([this] { _close_application(); });
+}
 
-    if (status_label) {
-        setWidgetText(status_label,
-                      _tr(flattensTransparency(info, format) ? "result_saved_flattened" : "result_saved"));
+void ObjectRemoverPanel::showSavedFile() {
+    const std::optional<std::filesystem::path>& saved = identity_.savedFile();
+    if (saved_path_label) {
+        setWidgetText(
+            saved_path_label,
+            saved ? fill_placeholders(_tr("saved_to"), {{"path", utf8FromPath(*saved)}}) : std::string());
+        saved_path_label->setVisible(saved.has_value());
     }
-    if (output) scheduler().whenIdle([this] { _close_application(); });
+    if (reveal_button) reveal_button->setVisible(saved.has_value() && !integrated_mode);
+    _apply_tab_order();
+}
+
+void ObjectRemoverPanel::_reveal_saved_file() {
+    const std::optional<std::filesystem::path>& saved = identity_.savedFile();
+    if (!saved) return;
+    if (!showInFolder(*saved)) setStatus(_tr("show_in_folder_failed"));
 }
 
 }  // namespace sharpener

@@ -11,6 +11,27 @@
 
 namespace sharpener {
 
+namespace {
+
+// A segment. A focused button of a group takes the Tab key away from the group's other checkable
+// buttons; the segmented button gives it back to them afterwards.
+class Segment : public QPushButton {
+public:
+    Segment(QWidget* parent, std::function<void()> afterFocusIn)
+        : QPushButton(parent), afterFocusIn_(std::move(afterFocusIn)) {}
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QPushButton::focusInEvent(event);
+        afterFocusIn_();
+    }
+
+private:
+    std::function<void()> afterFocusIn_;
+};
+
+}  // namespace
+
 SegmentedButton::SegmentedButton(QWidget* parent) : QWidget(parent) {
     layout_ = new QHBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
@@ -31,10 +52,10 @@ void SegmentedButton::setValues(const std::vector<std::string>& values) {
         delete button;
     }
     while (buttons_.size() < values_.size()) {
-        auto* button = new QPushButton(this);
+        auto* button = new Segment(this, [this] { keepTabFocus(); });
         button->setCheckable(true);
         button->setCursor(Qt::PointingHandCursor);
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         group_->addButton(button, static_cast<int>(buttons_.size()));
         layout_->addWidget(button, 1);
         buttons_.push_back(button);
@@ -82,6 +103,13 @@ void SegmentedButton::showSelection(const std::string& value) {
     group_->setExclusive(false);
     for (std::size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->setChecked(values_[i] == value);
     group_->setExclusive(true);
+    keepTabFocus();
+}
+
+void SegmentedButton::keepTabFocus() {
+    // A button group leaves the Tab key only to its checked button; here every segment is a
+    // control of its own, reached by Tab and pressed with Space or Enter.
+    for (QPushButton* button : buttons_) button->setFocusPolicy(Qt::TabFocus);
 }
 
 void SegmentedButton::onClicked(int index) {
@@ -92,6 +120,7 @@ void SegmentedButton::onClicked(int index) {
     } else {
         showSelection(value);
     }
+    keepTabFocus();
     if (command_) command_(value);
 }
 

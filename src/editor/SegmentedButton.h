@@ -33,6 +33,7 @@ public:
 
 private:
     void showSelection(const std::string& value);
+    void keepTabFocus();
     void onClicked(int index);
 
     QHBoxLayout* layout_ = nullptr;

@@ -67,7 +67,7 @@ KrvSafeSession& ObjectRemoverPanel::_get_sharpen_session() {
 double ObjectRemoverPanel::_effective_factor(int, int) const { return _size_factor(); }
 
 void ObjectRemoverPanel::_start_sharpen() {
-    if (_processing || _closing || !original_image) return;
+    if (_processing || _closing || !original_image || fileWork_.running) return;
     if (!job_.runtime) {
         std::string message = _tr("ai_runtime_missing_message");
         if (!job_.runtime_error.empty()) message += "\n\n" + job_.runtime_error;
@@ -89,8 +89,11 @@ void ObjectRemoverPanel::_start_sharpen() {
     _processing = true;
     _cancel_requested = false;
     _run_options = std::move(run_options);
+    // Started from the keyboard: the focus waits on the cancel button and comes back after.
+    job_.returnFocus = remove_button && remove_button->hasFocus();
     _set_editor_enabled(false);
     if (cancel_button) cancel_button->setEnabled(true);
+    if (job_.returnFocus && cancel_button) cancel_button->setFocus();
     _start_progress(_tr("sharpen_preparing"));
     scheduler().after(kLaunchDelayMs,
                       [this, image_copy, factor] { _launch_sharpen_worker(image_copy, factor); });
@@ -144,8 +147,8 @@ ImagePtr ObjectRemoverPanel::_run_sharpen(const Image& image, double factor) {
     return runSharpen(image, factor, session, *options, _cancel_requested,
                       [this](const std::string& key, int target, int done, int total) {
                           _queue_processing_status(
-                              key, target,
-                              {{"done", std::to_string(done)}, {"total", std::to_string(total)}});
+                              key, target, {{"done", std::to_string(done)}, {"total", std::to_string(total)}},
+                              std::pair{done, total});
                       });
 }
 
@@ -153,6 +156,8 @@ void ObjectRemoverPanel::_finish_sharpen(ImagePtr result, ImagePtr base, double,
     _processing = false;
     _set_editor_enabled(true);
     if (cancel_button) cancel_button->setEnabled(false);
+    if (job_.returnFocus && remove_button) remove_button->setFocus();
+    job_.returnFocus = false;
 
     if (isCancellation(error)) {
         _cancel_requested = false;

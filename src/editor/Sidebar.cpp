@@ -37,6 +37,8 @@ void ObjectRemoverPanel::_build_object_sidebar() {
     sidebar->setFrameShape(QFrame::NoFrame);
     sidebar->setWidgetResizable(true);
     sidebar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to the controls inside, not to the scrolling frame itself.
+    sidebar->setFocusPolicy(Qt::NoFocus);
     sidebar->setStyleSheet(scrollAreaStyle("sidebar", kSidebarColour, "#303644", "#3a4150"));
     sidebar_body = new QWidget;
     sidebar_body->setObjectName("sidebar_body");
@@ -82,50 +84,66 @@ void ObjectRemoverPanel::_build_object_sidebar() {
         placeInGrid(grid, open_button, 2, 0, padding(18, 0, 10), Sticky::Stretch);
     }
 
+    // Name, pixel size and file size of the open photo; hidden until one is open.
+    photo_info_label = makeLabel(body, "", kBrightText, themeFont(12), kWrapLength);
+    photo_info_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    photo_info_label->hide();
+    placeInGrid(grid, photo_info_label, 3, 0, padding(20, 0, 10), Sticky::West);
+
     tool_selector = new SegmentedButton(body);
     tool_selector->setValues(_preview_values());
     tool_selector->bind(&tool_mode);
     tool_selector->setCommand([this](const std::string&) { _schedule_render(); });
-    placeInGrid(grid, tool_selector, 3, 0, padding(18, 0, 8), Sticky::Stretch);
+    placeInGrid(grid, tool_selector, 4, 0, padding(18, 0, 8), Sticky::Stretch);
 
     view_selector = new SegmentedButton(body);
     view_selector->setValues(_view_values());
     view_selector->bind(&view_mode);
     view_selector->setCommand([this](const std::string& value) { _view_changed(value); });
-    placeInGrid(grid, view_selector, 4, 0, padding(18, 0, 6), Sticky::Stretch);
+    placeInGrid(grid, view_selector, 5, 0, padding(18, 0, 6), Sticky::Stretch);
 
     view_hint_label = makeLabel(body, _tr("view_hint"), kMutedText, themeFont(12), kWrapLength);
     _i18n_widgets.emplace_back(view_hint_label, "view_hint");
-    placeInGrid(grid, view_hint_label, 5, 0, padding(20, 0, 12), Sticky::West);
+    placeInGrid(grid, view_hint_label, 6, 0, padding(20, 0, 12), Sticky::West);
 
-    _add_slider_row(body, 6, "sharpen_strength", strength_var, 0, 100, 100, "percent_value",
+    _add_slider_row(body, 7, "sharpen_strength", strength_var, 0, 100, 100, "percent_value",
                     [this](double) { _schedule_blend(); });
 
     remove_button = makeButton(body, _tr("sharpen_button"), 42, "#1d9b67", "#168057", themeFont(14, true));
     remove_button->setEnabled(false);
     onClick(remove_button, [this] { _start_sharpen(); });
-    placeInGrid(grid, remove_button, 8, 0, padding(18, 2, 5), Sticky::Stretch);
+    placeInGrid(grid, remove_button, 9, 0, padding(18, 2, 5), Sticky::Stretch);
 
     cancel_button = makeButton(body, _tr("cancel_button"), 36, "#b8443f", "#9a3733", themeFont(13, true));
     cancel_button->setEnabled(false);
     onClick(cancel_button, [this] { _cancel_sharpen(); });
-    placeInGrid(grid, cancel_button, 9, 0, padding(18, 4), Sticky::Stretch);
+    placeInGrid(grid, cancel_button, 10, 0, padding(18, 4), Sticky::Stretch);
 
     save_button = makeButton(body, _tr(integrated_mode ? "apply_result" : "save_result"), 40, "#6c5ce7",
                              "#5948d8", themeFont(14, true));
     save_button->setEnabled(false);
     onClick(save_button, [this] { _save_result(); });
-    placeInGrid(grid, save_button, 10, 0, padding(18, 4, 10), Sticky::Stretch);
+    placeInGrid(grid, save_button, 11, 0, padding(18, 4, 10), Sticky::Stretch);
 
     status_label = makeLabel(body, _tr("no_image_open"), kMutedText, themeFont(12), kWrapLength);
-    placeInGrid(grid, status_label, 11, 0, padding(20, 0, 12), Sticky::West);
+    placeInGrid(grid, status_label, 12, 0, padding(20, 0, 12), Sticky::West);
+
+    // After a save: the full path of the file and a button that shows it in its folder.
+    saved_path_label = makeLabel(body, "", kMutedText, themeFont(12), kWrapLength);
+    saved_path_label->setWordWrap(true);
+    saved_path_label->hide();
+    placeInGrid(grid, saved_path_label, 13, 0, padding(20, 0, 6), Sticky::West);
+    reveal_button = makeButton(body, _tr("show_in_folder"), 32, "#303644", "#3a4150", themeFont(12, true));
+    reveal_button->hide();
+    onClick(reveal_button, [this] { _reveal_saved_file(); });
+    placeInGrid(grid, reveal_button, 14, 0, padding(18, 0, 12), Sticky::Stretch);
 
     QFrame* separator = makeFrame(body, "sidebar_separator", "#272c37");
     separator->setFixedHeight(1);
-    placeInGrid(grid, separator, 12, 0, padding(18, 2, 14), Sticky::Stretch);
+    placeInGrid(grid, separator, 15, 0, padding(18, 2, 14), Sticky::Stretch);
 
     // The rows hug the top; spare height stays below them.
-    grid->setRowStretch(13, 1);
+    grid->setRowStretch(16, 1);
 }
 
 }  // namespace sharpener

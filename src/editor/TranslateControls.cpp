@@ -32,7 +32,9 @@ std::string selectionKey(const std::string& found, const SegmentedButton* select
 
 void ObjectRemoverPanel::_translate_object_remover_controls() {
     app_title = _compose_app_title();
-    if (QWidget* root = _root_window()) root->setWindowTitle(QString::fromStdString(app_title));
+    // The window title, the photo's details and the saved file's line, in the new language.
+    showPhotoIdentity();
+    showSavedFile();
     setWidgetText(app_name_label, _header_title_text());
 
     setWidgetText(help_button, _tr("help"));
@@ -50,7 +52,9 @@ void ObjectRemoverPanel::_translate_object_remover_controls() {
     setWidgetText(remove_button, _tr("sharpen_button"));
     setWidgetText(cancel_button, _tr("cancel_button"));
     setWidgetText(save_button, _tr(integrated_mode ? "apply_result" : "save_result"));
+    setWidgetText(reveal_button, _tr("show_in_folder"));
     setWidgetText(progress_text_label, _tr("progress"));
+    showTimeLeft();
     setWidgetText(workspace_title_label, _tr("workspace_title"));
     _apply_shortcut_tooltips();
 

@@ -46,6 +46,13 @@ bool TranslatingToolkit::askYesNo(QWidget* parent, const std::string& title, con
                             _translate_dialog_value(parent, message));
 }
 
+SaveChoice TranslatingToolkit::askSaveDiscardCancel(QWidget* parent, const SaveQuestion& question) {
+    SaveQuestion shown = question;
+    for (std::string* text : {&shown.title, &shown.message, &shown.save, &shown.discard, &shown.cancel})
+        *text = _translate_dialog_value(parent, *text);
+    return inner_->askSaveDiscardCancel(parent, shown);
+}
+
 std::optional<std::string> TranslatingToolkit::askOpenFileName(QWidget* parent,
                                                                const FileDialogRequest& request) {
     return inner_->askOpenFileName(parent, translated(parent, request));

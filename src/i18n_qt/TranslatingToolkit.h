@@ -33,6 +33,7 @@ public:
     void showWarning(QWidget* parent, const std::string& title, const std::string& message) override;
     void showInfo(QWidget* parent, const std::string& title, const std::string& message) override;
     bool askYesNo(QWidget* parent, const std::string& title, const std::string& message) override;
+    SaveChoice askSaveDiscardCancel(QWidget* parent, const SaveQuestion& question) override;
     std::optional<std::string> askOpenFileName(QWidget* parent, const FileDialogRequest& request) override;
     std::optional<std::string> askSaveFileName(QWidget* parent, const FileDialogRequest& request) override;
 

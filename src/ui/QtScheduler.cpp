@@ -1,6 +1,7 @@
 #include "ui/QtScheduler.h"
 
 #include <QTimer>
+#include <chrono>
 
 #include "ui/CallbackGuard.h"
 
@@ -14,6 +15,10 @@ std::shared_ptr<Scheduler>& slot() {
 }  // namespace
 
 Scheduler& scheduler() { return *slot(); }
+
+double Scheduler::nowSeconds() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 std::shared_ptr<Scheduler> setScheduler(std::shared_ptr<Scheduler> scheduler) {
     std::shared_ptr<Scheduler> previous = slot();
     if (scheduler) slot() = std::move(scheduler);

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 
 namespace sharpener {
@@ -44,6 +45,24 @@ bool QtToolkit::askYesNo(QWidget* parent, const std::string& title, const std::s
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
+SaveChoice QtToolkit::askSaveDiscardCancel(QWidget* parent, const SaveQuestion& question) {
+    QMessageBox box(QMessageBox::Warning, q(question.title), q(question.message),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.button(QMessageBox::Save)->setText(q(question.save));
+    box.button(QMessageBox::Discard)->setText(q(question.discard));
+    box.button(QMessageBox::Cancel)->setText(q(question.cancel));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+        case QMessageBox::Save:
+            return SaveChoice::Save;
+        case QMessageBox::Discard:
+            return SaveChoice::Discard;
+        default:
+            return SaveChoice::Cancel;
+    }
+}
+
 std::optional<std::string> QtToolkit::askOpenFileName(QWidget* parent, const FileDialogRequest& request) {
     return answer(QFileDialog::getOpenFileName(parent, q(request.title), q(request.initialDir),
                                                filterString(request.fileTypes)));
@@ -57,6 +76,11 @@ std::optional<std::string> QtToolkit::askSaveFileName(QWidget* parent, const Fil
         std::string ext = request.defaultExtension;
         if (ext.front() == '.') ext.erase(0, 1);
         dialog.setDefaultSuffix(q(ext));
+    }
+    if (request.selectedType < request.fileTypes.size()) {
+        const QStringList filters = filterString(request.fileTypes).split(QStringLiteral(";;"));
+        if (static_cast<qsizetype>(request.selectedType) < filters.size())
+            dialog.selectNameFilter(filters[static_cast<qsizetype>(request.selectedType)]);
     }
     if (!request.initialFile.empty()) dialog.selectFile(q(request.initialFile));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;

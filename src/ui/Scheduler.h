@@ -19,6 +19,8 @@ public:
     // False when the id is unknown or already ran.
     virtual bool cancel(TimerId id) = 0;
     virtual std::vector<TimerId> pending() const = 0;
+    // The clock the timers run on, in seconds from an arbitrary start: the monotonic clock.
+    virtual double nowSeconds() const;
 };
 
 Scheduler& scheduler();

@@ -91,16 +91,28 @@ TEST_F(EditorInput, AtActualSizeAPressAwayFromTheDividerPansBothHalvesTogether) 
     EXPECT_DOUBLE_EQ(PanelTestAccess::compareSplit(*panel), 0.5);
 }
 
-TEST_F(EditorInput, SpaceShowsTheOriginalWhileHeldWithoutClickingTheFocusedButton) {
+TEST_F(EditorInput, SpaceShowsTheOriginalOnThePictureAndPressesAFocusedButton) {
     photoWithBlackResult();
+    // On the picture, or on a control that presses nothing, the space bar compares.
+    for (QWidget* focus : {static_cast<QWidget*>(panel->canvas), panel->_editor_widgets.front().data()}) {
+        focus->setFocus();
+        QTest::keyPress(focus, Qt::Key_Space);
+        EXPECT_EQ(panel->_preview_image(), panel->original_image);
+        EXPECT_FALSE(isBlack(QPoint(50, 50)));
+        QTest::keyRelease(focus, Qt::Key_Space);
+        EXPECT_EQ(panel->_preview_image(), panel->result_image);
+        EXPECT_TRUE(isBlack(QPoint(50, 50)));
+    }
+    EXPECT_FALSE(panel->_processing);
+
+    // On a button it presses the button, and Enter does the same.
     panel->remove_button->setFocus();
-    QTest::keyPress(panel->remove_button, Qt::Key_Space);
-    EXPECT_EQ(panel->_preview_image(), panel->original_image);
-    EXPECT_FALSE(isBlack(QPoint(50, 50)));
-    QTest::keyRelease(panel->remove_button, Qt::Key_Space);
+    QTest::keyClick(panel->remove_button, Qt::Key_Space);
+    EXPECT_TRUE(panel->_processing);
     EXPECT_EQ(panel->_preview_image(), panel->result_image);
-    EXPECT_TRUE(isBlack(QPoint(50, 50)));
-    EXPECT_FALSE(panel->_processing) << "the space bar must not press the sharpen button";
+    panel->cancel_button->setFocus();
+    QTest::keyClick(panel->cancel_button, Qt::Key_Return);
+    EXPECT_TRUE(panel->_cancel_requested);
 }
 
 TEST_F(EditorInput, KeysChooseTheViewSaveAndCancel) {
@@ -143,7 +155,10 @@ TEST_F(EditorInput, DroppedPhotoOpensLikeOneFromTheDialog) {
     }
     QMimeData data;
     setFiles(data, {second});
+    // The black result was never saved: the drop asks first.
+    fake->saveChoices.push_back(SaveChoice::Discard);
     drop(data);
+    EXPECT_EQ(fake->saveQuestions.size(), 1u);
     EXPECT_EQ(panel->original_image->width, 30);
     EXPECT_EQ(panel->source_path, second);
 

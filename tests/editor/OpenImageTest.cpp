@@ -190,16 +190,33 @@ TEST_F(OpenImage, BadFilesShowTheOpenFailureAndKeepTheEditorUsable) {
     std::filesystem::remove(path("deleted.png"));
     std::filesystem::create_directories(path("folder.png"));
 
-    for (const char* name :
-         {"truncated.jpg", "corrupt.png", "notes.jpg", "empty.png", "deleted.png", "folder.png"}) {
+    env.english().set("image_damaged", "The file is damaged or incomplete.");
+    env.english().set("image_unsupported", "This format is not supported.");
+    env.english().set("image_missing", "The file was not found.");
+    env.english().set("image_unreadable", "The file cannot be read.");
+    const std::pair<const char*, const char*> cases[] = {
+        {"truncated.jpg", "The file is damaged or incomplete."},
+        {"corrupt.png", "The file is damaged or incomplete."},
+        {"notes.jpg", "This format is not supported."},
+        {"empty.png", "The file is damaged or incomplete."},
+        {"deleted.png", "The file was not found."},
+        {"folder.png", "The file cannot be read."}};
+    for (const auto& [name, plain] : cases) {
         SCOPED_TRACE(name);
         fake->calls.clear();
         openFromDialog(path(name).string());
         ASSERT_EQ(boxes().size(), 1u);
         EXPECT_EQ(boxes()[0].kind, "error");
         EXPECT_EQ(boxes()[0].title, "Cannot open");
-        EXPECT_EQ(boxes()[0].message.rfind("The image could not be opened: ", 0), 0u) << boxes()[0].message;
-        EXPECT_GT(boxes()[0].message.size(), std::string("The image could not be opened: ").size());
+        // A plain reason; the decoder's own words go to the last-error file, named below it.
+        const std::string message = boxes()[0].message;
+        EXPECT_EQ(message.rfind(std::string("The image could not be opened: ") + plain + "\n\nDetails", 0),
+                  0u)
+            << message;
+        const auto logs = env.folder / "appdata" / "VELQUORA" / "logs";
+        ASSERT_TRUE(std::filesystem::exists(logs));
+        const std::string logged = readBytes(std::filesystem::directory_iterator(logs)->path());
+        EXPECT_NE(logged.find(name), std::string::npos) << logged;
         EXPECT_EQ(panel->original_image, previous);
         EXPECT_EQ(panel->source_path, good);
         EXPECT_TRUE(panel->open_button->isEnabled());
@@ -247,6 +264,7 @@ TEST_F(OpenImage, OpeningAfterSharpeningStartsAfreshOnTheResult) {
     panel->_set_progress_value(100);
     panel->_pan_center = std::pair{1.0, 2.0};
 
+    fake->saveChoices.push_back(SaveChoice::Discard);  // the unsaved result may go
     panel->_open_image(writePhoto("second.png", 30, 20));
     EXPECT_FALSE(panel->_sharpened);
     EXPECT_FALSE(panel->_sharp_base);

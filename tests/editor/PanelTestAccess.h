@@ -22,6 +22,10 @@ struct PanelTestAccess {
         panel.job_.start_thread = std::move(start);
     }
     static double& compareSplit(ObjectRemoverPanel& panel) { return panel.compare_.split; }
+    static std::int64_t& backgroundPixels(ObjectRemoverPanel& panel) {
+        return panel.fileWork_.backgroundPixels;
+    }
+    static bool fileWorkRunning(const ObjectRemoverPanel& panel) { return panel.fileWork_.running; }
 };
 
 }  // namespace sharpener

@@ -50,14 +50,14 @@ TEST_F(SaveResult, NothingHappensWithoutAResult) {
     EXPECT_TRUE(fake->calls.empty());
 }
 
-TEST_F(SaveResult, DialogOffersStemAndSuffixAsPng) {
+TEST_F(SaveResult, DialogOffersStemSuffixAndThePhotosFormatInItsFolder) {
     struct Case {
         std::optional<std::string> catalogText;
         std::string offered;
     };
-    const Case cases[] = {{std::nullopt, "Beach_sharpened.png"},
-                          {"   ", "Beach_sharpened.png"},
-                          {"scharf gemacht", "Beach_scharf_gemacht.png"}};
+    const Case cases[] = {{std::nullopt, "Beach_sharpened.jpg"},
+                          {"   ", "Beach_sharpened.jpg"},
+                          {"scharf gemacht", "Beach_scharf_gemacht.jpg"}};
     openBeach();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offered);
@@ -69,8 +69,9 @@ TEST_F(SaveResult, DialogOffersStemAndSuffixAsPng) {
         EXPECT_EQ(call.parent, panel.get());
         EXPECT_EQ(call.request.title, "Save result");
         EXPECT_EQ(call.request.initialFile, c.offered);
-        EXPECT_EQ(call.request.initialDir, "");
-        EXPECT_EQ(call.request.defaultExtension, ".png");
+        EXPECT_EQ(std::filesystem::path(call.request.initialDir), env.folder);
+        EXPECT_EQ(call.request.defaultExtension, ".jpg");
+        EXPECT_EQ(call.request.selectedType, 1u) << "JPEG";
         ASSERT_EQ(call.request.fileTypes.size(), 3u);
         EXPECT_EQ(call.request.fileTypes[0].label, "PNG");
         EXPECT_EQ(call.request.fileTypes[1].patterns, (std::vector<std::string>{"*.jpg", "*.jpeg"}));
@@ -78,6 +79,15 @@ TEST_F(SaveResult, DialogOffersStemAndSuffixAsPng) {
         EXPECT_TRUE(boxes().empty()) << "cancelling is quiet";
     }
     EXPECT_EQ(panel->restoreCalls, 3);
+
+    // Once saved elsewhere, the dialog starts where the last save went, for this photo and the next.
+    saveAs({(path("elsewhere") / "first.png").string()});
+    fake->calls.clear();
+    panel->_open_image(writePhoto("Other.webp", 20, 10));
+    panel->_save_result();
+    ASSERT_EQ(fake->callsOf("save").size(), 1u);
+    EXPECT_EQ(std::filesystem::path(fake->callsOf("save")[0].request.initialDir), path("elsewhere"));
+    EXPECT_EQ(fake->callsOf("save")[0].request.initialFile, "Other_scharf_gemacht.webp");
 }
 
 TEST_F(SaveResult, NoSourceOffersPhoto) {

@@ -105,6 +105,7 @@ TEST_F(StrengthBlend, ABlendFinishingAfterANewPhotoWasOpenedIsDiscarded) {
     sharpened();
     settle(35);
     ASSERT_EQ(threads.size(), 1u);
+    fake->saveChoices.push_back(SaveChoice::Discard);  // the unsaved result may go
     panel->_open_image(writePhoto("second.png", 30, 20));
     runThread();
     pumpQueue();
@@ -115,7 +116,8 @@ TEST_F(StrengthBlend, ABlendFinishingAfterANewPhotoWasOpenedIsDiscarded) {
 
 TEST_F(StrengthBlend, ABlendOfAnEarlierJobIsNeverShownOverANewerOne) {
     sharpened();
-    settle(35);  // blend of the first photo's result, still running
+    settle(35);                                        // blend of the first photo's result, still running
+    fake->saveChoices.push_back(SaveChoice::Discard);  // the unsaved result may go
     panel->_open_image(writePhoto("second.png", 30, 20));
     // The second photo is sharpened meanwhile; its blend waits for the first one.
     clickSharpen();

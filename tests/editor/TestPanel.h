@@ -1,11 +1,13 @@
 #pragma once
 #include <QWidget>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "PanelTestAccess.h"
 #include "editor/ObjectRemoverPanel.h"
 #include "i18n/Catalog.h"
 #include "i18n/LanguageCatalogs.h"
@@ -21,7 +23,10 @@ namespace sharpener::testing {
 // wiring alone.
 class TestPanel : public QWidget, public ObjectRemoverPanel {
 public:
-    explicit TestPanel(bool realActions = false) : realActions_(realActions) {}
+    explicit TestPanel(bool realActions = false) : realActions_(realActions) {
+        // Files open and save on the test's own thread unless a test asks for workers.
+        PanelTestAccess::backgroundPixels(*this) = std::numeric_limits<std::int64_t>::max();
+    }
 
     std::filesystem::path folder;
     int closeCalls = 0;

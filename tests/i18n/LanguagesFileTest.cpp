@@ -30,19 +30,42 @@ std::set<std::string> placeholdersOf(const std::string& text) {
 
 TEST_F(CatalogTest, ShippedLanguageFileIsCompleteWithTheRightPlaceholders) {
     const std::map<std::string, std::set<std::string>> expected{
-        {"startup_message", {"{app_title}"}},       {"percent_value", {"{value}"}},
-        {"progress_percent", {"{value}"}},          {"sharpen_running", {"{done}", "{total}"}},
-        {"sharpen_done", {"{w}", "{h}"}},           {"model_missing_message", {"{path}"}},
-        {"processing_failed_message", {"{error}"}}, {"file_dialog_open_failed_message", {"{error}"}},
-        {"image_open_failed_message", {"{error}"}}, {"display_error_message", {"{error}"}},
-        {"save_failed_message", {"{error}"}},       {"language_save_failed_message", {"{error}"}},
-        {"help_open_failed_message", {"{error}"}},  {"help_target_open_failed_message", {"{target}"}},
+        {"startup_message", {"{app_title}"}},
+        {"percent_value", {"{value}"}},
+        {"progress_percent", {"{value}"}},
+        {"sharpen_running", {"{done}", "{total}"}},
+        {"sharpen_done", {"{w}", "{h}"}},
+        {"model_missing_message", {"{path}"}},
+        {"processing_failed_message", {"{error}"}},
+        {"file_dialog_open_failed_message", {"{error}"}},
+        {"image_open_failed_message", {"{error}"}},
+        {"display_error_message", {"{error}"}},
+        {"save_failed_message", {"{error}"}},
+        {"language_save_failed_message", {"{error}"}},
+        {"help_open_failed_message", {"{error}"}},
+        {"help_target_open_failed_message", {"{target}"}},
+        {"unsaved_message", {"{name}"}},
+        {"photo_details", {"{w}", "{h}"}},
+        {"size_megabytes", {"{value}"}},
+        {"size_kilobytes", {"{value}"}},
+        {"saved_to", {"{path}"}},
+        {"progress_time", {"{elapsed}", "{left}"}},
+        {"progress_time_estimating", {"{elapsed}"}},
+        {"opening_photo", {"{name}"}},
     };
     std::set<std::string> allowedKeys(REQUIRED_LANGUAGE_KEYS.begin(), REQUIRED_LANGUAGE_KEYS.end());
     allowedKeys.insert({"filetype_images", "filetype_all", "result_saved_flattened"});
     // The comparison view and the key hints on the controls.
-    allowedKeys.insert({"preview_compare", "tooltip_cancel", "tooltip_open", "tooltip_preview", "tooltip_save",
-                        "tooltip_view"});
+    allowedKeys.insert({"preview_compare", "tooltip_cancel", "tooltip_open", "tooltip_preview",
+                        "tooltip_save", "tooltip_view"});
+    // Keys, identity, unsaved results, time left, plain open failures and work on large files.
+    allowedKeys.insert(
+        {"tooltip_sharpen", "tooltip_canvas",        "unsaved_title",          "unsaved_message",
+         "unsaved_save",    "unsaved_discard",       "close_during_job_title", "close_during_job_message",
+         "photo_details",   "size_megabytes",        "size_kilobytes",         "saved_to",
+         "show_in_folder",  "show_in_folder_failed", "image_damaged",          "image_unsupported",
+         "image_missing",   "image_unreadable",      "progress_time",          "progress_time_estimating",
+         "opening_photo",   "saving_result"});
 
     const LanguageCatalogs catalogs = _load_language_catalogs(kShippedFile);
     EXPECT_EQ(_language_validation_message(catalogs), "");

@@ -22,6 +22,15 @@ bool FakeToolkit::askYesNo(QWidget* parent, const std::string& title, const std:
     return answer;
 }
 
+SaveChoice FakeToolkit::askSaveDiscardCancel(QWidget* parent, const SaveQuestion& question) {
+    calls.push_back({"savediscard", parent, question.title, question.message, {}});
+    saveQuestions.push_back(question);
+    if (saveChoices.empty()) return SaveChoice::Cancel;
+    const SaveChoice answer = saveChoices.front();
+    saveChoices.pop_front();
+    return answer;
+}
+
 std::optional<std::string> FakeToolkit::askOpenFileName(QWidget* parent, const FileDialogRequest& request) {
     calls.push_back({"open", parent, request.title, {}, request});
     if (fileAnswers.empty()) return std::nullopt;

@@ -22,11 +22,14 @@ public:
     std::vector<Call> calls;
     std::deque<bool> yesNoAnswers;                       // default: no
     std::deque<std::optional<std::string>> fileAnswers;  // default: cancelled
+    std::deque<SaveChoice> saveChoices;                  // default: cancel
+    std::vector<SaveQuestion> saveQuestions;
 
     void showError(QWidget* parent, const std::string& title, const std::string& message) override;
     void showWarning(QWidget* parent, const std::string& title, const std::string& message) override;
     void showInfo(QWidget* parent, const std::string& title, const std::string& message) override;
     bool askYesNo(QWidget* parent, const std::string& title, const std::string& message) override;
+    SaveChoice askSaveDiscardCancel(QWidget* parent, const SaveQuestion& question) override;
     std::optional<std::string> askOpenFileName(QWidget* parent, const FileDialogRequest& request) override;
     std::optional<std::string> askSaveFileName(QWidget* parent, const FileDialogRequest& request) override;
 

@@ -19,6 +19,7 @@ public:
     void advance(int milliseconds);
     void runIdle();
     long long now() const { return now_; }
+    double nowSeconds() const override { return now_ / 1000.0; }
     // Due times of pending timers, for assertions.
     std::vector<long long> dueTimes() const;
 

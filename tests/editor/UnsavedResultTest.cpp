@@ -1,0 +1,158 @@
+// No sharpened result is dropped unasked; the photo and the saved file are named.
+#include <QLabel>
+#include <QPushButton>
+
+#include "JobTestSupport.h"
+#include "desktop/ShowInFolder.h"
+#include "editor/PhotoIdentity.h"
+
+namespace sharpener::testing {
+namespace {
+
+class UnsavedResult : public JobTest {
+protected:
+    void SetUp() override {
+        JobTest::SetUp();
+        for (const auto& [key, text] :
+             std::map<std::string, std::string>{{"unsaved_title", "Result not saved"},
+                                                {"unsaved_message", "Save {name}?"},
+                                                {"unsaved_save", "Save"},
+                                                {"unsaved_discard", "Discard"},
+                                                {"close_during_job_title", "Still sharpening"},
+                                                {"close_during_job_message", "Stop and close?"},
+                                                {"photo_details", "{w} x {h} pixels"},
+                                                {"size_kilobytes", "{value} KB"},
+                                                {"size_megabytes", "{value} MB"},
+                                                {"saved_to", "Saved as:\n{path}"},
+                                                {"show_in_folder", "Show in folder"}}) {
+            env.english().set(key, text);
+        }
+    }
+
+    // A photo with a sharpened result at strength 70 (no blend needed), never saved.
+    void sharpened() {
+        buildWithPhoto();
+        moveSlider(70);
+        runJob();
+        ASSERT_TRUE(panel->_sharpened);
+        ASSERT_NE(panel->result_image, panel->original_image);
+        fake->calls.clear();
+    }
+};
+
+TEST_F(UnsavedResult, OpeningAnotherPhotoAsksAndEachAnswerDoesWhatItSays) {
+    struct Case {
+        const char* name;
+        SaveChoice choice;
+        std::optional<std::string> saveAnswer;
+        bool opens;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"cancel keeps everything", SaveChoice::Cancel, std::nullopt, false, false},
+        {"discard opens the next photo", SaveChoice::Discard, std::nullopt, true, false},
+        {"save writes, then opens", SaveChoice::Save, "kept.png", true, true},
+        {"a cancelled save keeps everything", SaveChoice::Save, std::nullopt, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sharpened();
+        const ImagePtr result = panel->result_image;
+        const std::string next = writePhoto("next.png", 30, 20);
+        fake->saveChoices.push_back(c.choice);
+        if (c.choice == SaveChoice::Save)
+            fake->fileAnswers.push_back(c.saveAnswer ? path(*c.saveAnswer).string() : "");
+        panel->_open_image(next);
+        ASSERT_EQ(fake->saveQuestions.size(), 1u);
+        EXPECT_EQ(fake->saveQuestions[0].message, "Save photo.png?");
+        EXPECT_EQ(fake->saveQuestions[0].cancel, "Cancel");
+        EXPECT_EQ(panel->source_path == next, c.opens);
+        EXPECT_EQ(panel->result_image == result, !c.opens);
+        EXPECT_EQ(std::filesystem::exists(path("kept.png")), c.saved);
+        std::filesystem::remove(path("kept.png"));
+        fake->saveQuestions.clear();
+    }
+}
+
+TEST_F(UnsavedResult, NoQuestionWhenNothingWouldBeLost) {
+    buildWithPhoto();
+    // Before sharpening the result is the photo itself.
+    panel->_open_image(writePhoto("a.png", 20, 10));
+    EXPECT_TRUE(fake->saveQuestions.empty());
+    // A saved result may go; a change of strength after the save makes it unsaved again.
+    moveSlider(70);
+    runJob();
+    fake->fileAnswers.push_back(path("done.png").string());
+    panel->_save_result();
+    EXPECT_FALSE(panel->_result_unsaved());
+    moveSlider(40);
+    env.scheduler->advance(200);
+    runNewestThread();
+    pumpQueue();
+    EXPECT_TRUE(panel->_result_unsaved());
+    // Integrated mode never asks: the host decides what becomes of the result.
+    panel->integrated_mode = true;
+    EXPECT_FALSE(panel->_result_unsaved());
+    EXPECT_TRUE(panel->_may_close_window());
+}
+
+TEST_F(UnsavedResult, ClosingAsksDuringAJobAndBeforeAnUnsavedResult) {
+    sharpened();
+    fake->saveChoices.push_back(SaveChoice::Cancel);
+    EXPECT_FALSE(panel->_may_close_window());
+    fake->saveChoices.push_back(SaveChoice::Discard);
+    EXPECT_TRUE(panel->_may_close_window());
+
+    clickSharpen();
+    fake->yesNoAnswers = {false, true};
+    EXPECT_FALSE(panel->_may_close_window());
+    EXPECT_TRUE(panel->_may_close_window());
+    ASSERT_EQ(fake->callsOf("yesno").size(), 2u);
+    EXPECT_EQ(fake->callsOf("yesno")[0].message, "Stop and close?");
+}
+
+TEST_F(UnsavedResult, ASaveThatFailsAfterTheQuestionKeepsResultAndPhoto) {
+    sharpened();
+    const ImagePtr result = panel->result_image;
+    std::filesystem::create_directories(path("a folder.png"));
+    fake->saveChoices.push_back(SaveChoice::Save);
+    fake->fileAnswers.push_back(path("a folder.png").string());
+    panel->_open_image(writePhoto("next.png", 30, 20));
+    EXPECT_EQ(fake->callsOf("error").size(), 1u);
+    EXPECT_EQ(panel->result_image, result);
+    EXPECT_EQ(panel->source_path, path("photo.png").string());
+    EXPECT_TRUE(panel->_result_unsaved());
+}
+
+TEST_F(UnsavedResult, TitleAndSidebarNameThePhotoAndTheSavedFile) {
+    buildWithPhoto();
+    EXPECT_EQ(panel->windowTitle().toStdString(), "photo.png – Sharpener Photo Studio");
+    const std::string info = panel->photo_info_label->text().toStdString();
+    EXPECT_EQ(info.rfind("photo.png\n500 x 300 pixels · ", 0), 0u) << info;
+    EXPECT_NE(info.find(" KB"), std::string::npos) << info;
+    EXPECT_FALSE(panel->photo_info_label->isHidden());
+    EXPECT_TRUE(panel->reveal_button->isHidden());
+
+    std::vector<std::filesystem::path> revealed;
+    setFolderRevealer([&](const std::filesystem::path& file) {
+        revealed.push_back(file);
+        return true;
+    });
+    fake->fileAnswers.push_back(path("out/result.png").string());
+    panel->_save_result();
+    EXPECT_EQ(panel->saved_path_label->text().toStdString(), "Saved as:\n" + path("out/result.png").string());
+    EXPECT_FALSE(panel->reveal_button->isHidden());
+    panel->reveal_button->click();
+    setFolderRevealer(nullptr);
+    ASSERT_EQ(revealed.size(), 1u);
+    EXPECT_EQ(revealed[0], path("out/result.png"));
+}
+
+TEST_F(UnsavedResult, FileSizesReadInTheLanguagesOwnNumbers) {
+    EXPECT_EQ(fileSizeText(12'800'000, "DE", "{value} MB", "{value} KB"), "12,2 MB");
+    EXPECT_EQ(fileSizeText(12'800'000, "EN", "{value} MB", "{value} KB"), "12.2 MB");
+    EXPECT_EQ(fileSizeText(1'000, "FR", "{value} Mo", "{value} Ko"), "1 Ko");
+}
+
+}  // namespace
+}  // namespace sharpener::testing
