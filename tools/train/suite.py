@@ -10,7 +10,8 @@ downscaled to a short side of 768. Each crop is softened in every kind of KINDS 
 crop compressed, too), then sharpened at strengths 70 and 80 by each model. Reported against
 the sharp crop: skimage's default SSIM, the Gaussian-weighted SSIM and PSNR, for the softened
 input, the best unsharp mask per crop (doing nothing is one of its choices; chosen by the
-default SSIM) and each model. Choose snapshots on 'val' only; 'test' is reported, never chosen by.
+default SSIM) and each model; strength 80 is derived from 70 as the program does (strength_80).
+Choose snapshots on 'val' only; 'test' is reported, never chosen by.
 
 Results are cached per set and model file (by content) under runs/suite/, so a baseline is
 sharpened once.
@@ -149,28 +150,41 @@ def model_key(path: str) -> str:
         return hashlib.sha1(f.read()).hexdigest()[:12]
 
 
+def strength_80(result_70: np.ndarray) -> np.ndarray:
+    """The program's strength 80 of a photo up to 1440 pixels: its strength-70 result with
+    Pillow's unsharp mask of radius 0.8, 52 %, threshold 2 on top (as the program's Pillow
+    fixtures pin it), so only strength 70 needs the model."""
+    return np.asarray(Image.fromarray(result_70).filter(ImageFilter.UnsharpMask(0.8, 52, 2)))
+
+
 def run_model(cli: str, model: str, folder: str, data: dict) -> dict:
-    """{strength: {kind: {crop: metrics}}}, cached by the model file's content."""
+    """{strength: {kind: {crop: metrics}}}, cached by the model file's content; results already
+    on disk (an interrupted run) are not computed again."""
     key = model_key(model)
     cache = os.path.join(folder, f"model_{key}.json")
     if os.path.exists(cache):
         with open(cache) as f:
             return json.load(f)
-    result = {}
-    for strength in STRENGTHS:
-        out = os.path.join(folder, f"out_{key}_{strength}")
-        os.makedirs(out, exist_ok=True)
-        r = subprocess.run([cli, os.path.join(folder, "in"), "--output-dir", out, "--model", model,
-                            "--strength", str(strength)], capture_output=True, text=True)
+    out = os.path.join(folder, f"out_{key}_70")
+    os.makedirs(out, exist_ok=True)
+    missing = [os.path.join(folder, "in", file) for files in data["crops"].values() for file in files.values()
+               if not os.path.exists(os.path.join(out, file))]
+    if missing:
+        r = subprocess.run([cli, *missing, "--output-dir", out, "--model", model, "--strength", "70"],
+                           capture_output=True, text=True)
         if r.returncode != 0:
             sys.exit(f"sharpener-cli failed ({r.returncode}): {r.stderr.strip()}")
-        per = {}
-        for name, files in data["crops"].items():
-            clean = np.asarray(Image.open(os.path.join(folder, "sharp", f"{name}.png")).convert("RGB"))
-            for kind, file in files.items():
-                got = np.asarray(Image.open(os.path.join(out, file)).convert("RGB"))
-                per.setdefault(kind, {})[name] = metrics(got, clean)
-        result[str(strength)] = per
+    out80 = os.path.join(folder, f"out_{key}_80")
+    os.makedirs(out80, exist_ok=True)
+    result = {"70": {}, "80": {}}
+    for name, files in data["crops"].items():
+        clean = np.asarray(Image.open(os.path.join(folder, "sharp", f"{name}.png")).convert("RGB"))
+        for kind, file in files.items():
+            got = np.asarray(Image.open(os.path.join(out, file)).convert("RGB"))
+            got80 = strength_80(got)
+            Image.fromarray(got80).save(os.path.join(out80, file))
+            result["70"].setdefault(kind, {})[name] = metrics(got, clean)
+            result["80"].setdefault(kind, {})[name] = metrics(got80, clean)
     with open(cache, "w") as f:
         json.dump({"model": model, **result}, f)
     return result
