@@ -34,7 +34,7 @@ def main() -> None:
     ap.add_argument("--seed", type=int, default=7, help="as evaluate.py, for the same crops")
     ap.add_argument("--crops", type=int, default=2)
     a = ap.parse_args()
-    _, val = read_list(a.list)
+    val = read_list(a.list)["val"]
     rows = {s: [] for s in SIGMAS}
     for _, clean in held_out_crops(val, a.crops, np.random.default_rng(a.seed)):
         for sigma in SIGMAS:

@@ -1,24 +1,25 @@
 """Degradations applied to clean crops, like real soft photos; mild softness is the common case.
 
-Of the samples, P_CLEAN stay clean (half of those only JPEG-compressed at quality 80 .. 95).
-The others get, in the order a camera and its software would: a lens blur (Gaussian or defocus
-disk, sigma 0.3 .. 2.5 drawn so that mild blur is the most frequent; sometimes none), sometimes
-a slight motion streak, sometimes resampling softness (down and up again), sensor noise, and
-JPEG at quality 60 .. 95.
+Of the samples, P_CLEAN stay clean or are only compressed (JPEG or WebP, qualities down to 55):
+their target is the clean crop, so the network learns to leave sharp photos alone and to clean
+compression artefacts rather than sharpen them. The others get, in the order a camera and its
+software would: a lens blur of one of several shapes and implementations (exact, anisotropic
+and box-approximated Gaussian, defocus disk, a short motion streak; sigma 0.3 .. 2.5 drawn so
+that mild blur is the most frequent; sometimes none), sometimes resampling softness (down and
+up again through varied filters), sensor noise of several kinds, and JPEG or WebP compression.
 """
 import io
 
 import numpy as np
-from PIL import Image
+from PIL import Image, ImageFilter
 from scipy import ndimage
 
-P_CLEAN = 0.15
+P_CLEAN = 0.2
 SIGMA_MIN, SIGMA_MAX = 0.3, 2.5
+FILTERS = [Image.NEAREST, Image.BOX, Image.BILINEAR, Image.HAMMING, Image.BICUBIC, Image.LANCZOS]
 
 
-def _motion_kernel(rng: np.random.Generator) -> np.ndarray:
-    length = rng.uniform(1.5, 4.0)
-    angle = rng.uniform(0.0, np.pi)
+def motion_kernel(length: float, angle: float) -> np.ndarray:
     size = int(np.ceil(length)) | 1
     k = np.zeros((size * 2 + 1, size * 2 + 1), np.float64)
     c = size
@@ -27,7 +28,7 @@ def _motion_kernel(rng: np.random.Generator) -> np.ndarray:
     return k / k.sum()
 
 
-def _disk_kernel(sigma: float) -> np.ndarray:
+def disk_kernel(sigma: float) -> np.ndarray:
     """Defocus disk with the standard deviation sigma (radius 2 sigma), edges anti-aliased by
     4 x 4 supersampling."""
     radius = 2.0 * sigma
@@ -39,8 +40,26 @@ def _disk_kernel(sigma: float) -> np.ndarray:
     return k / k.sum()
 
 
-def _convolve(img: np.ndarray, k: np.ndarray) -> np.ndarray:
+def anisotropic_kernel(sx: float, sy: float, angle: float) -> np.ndarray:
+    n = int(np.ceil(3.5 * max(sx, sy)))
+    yy, xx = np.mgrid[-n:n + 1, -n:n + 1].astype(np.float64)
+    u = xx * np.cos(angle) + yy * np.sin(angle)
+    v = -xx * np.sin(angle) + yy * np.cos(angle)
+    k = np.exp(-0.5 * ((u / sx) ** 2 + (v / sy) ** 2))
+    return k / k.sum()
+
+
+def convolve(img: np.ndarray, k: np.ndarray) -> np.ndarray:
     return np.stack([ndimage.convolve(img[..., ch], k, mode="reflect") for ch in range(3)], -1)
+
+
+def gaussian(img: np.ndarray, sigma: float) -> np.ndarray:
+    return ndimage.gaussian_filter(img, sigma=(sigma, sigma, 0), mode="reflect")
+
+
+def pillow_gaussian(img: np.ndarray, radius: float) -> np.ndarray:
+    """Pillow's GaussianBlur: three box blurs, 8 bits in and out."""
+    return np.asarray(Image.fromarray(to_u8(img)).filter(ImageFilter.GaussianBlur(radius)), np.float64)
 
 
 def mild_sigma(rng: np.random.Generator) -> float:
@@ -49,36 +68,71 @@ def mild_sigma(rng: np.random.Generator) -> float:
 
 
 def blur(img: np.ndarray, rng: np.random.Generator) -> np.ndarray:
-    """Gaussian or defocus blur, sometimes with a slight motion streak."""
+    """A lens blur of a random shape and implementation, sometimes with a slight motion streak."""
     sigma = mild_sigma(rng)
-    if rng.random() < 0.65:
-        out = ndimage.gaussian_filter(img, sigma=(sigma, sigma, 0), mode="reflect")
+    kind = rng.random()
+    if kind < 0.3:
+        out = gaussian(img, sigma)
+    elif kind < 0.5:
+        out = pillow_gaussian(img, sigma)
+    elif kind < 0.7:
+        ratio = rng.uniform(0.4, 1.0)
+        out = convolve(img, anisotropic_kernel(sigma, max(0.25, sigma * ratio), rng.uniform(0, np.pi)))
+    elif kind < 0.88:
+        out = convolve(img, disk_kernel(sigma))
     else:
-        out = _convolve(img, _disk_kernel(sigma))
-    if rng.random() < 0.2:
-        out = _convolve(out, _motion_kernel(rng))
+        out = convolve(img, motion_kernel(rng.uniform(1.5, 5.0), rng.uniform(0.0, np.pi)))
+    if rng.random() < 0.15:
+        out = convolve(out, motion_kernel(rng.uniform(1.5, 4.0), rng.uniform(0.0, np.pi)))
     return out
 
 
 def down_up(img: np.ndarray, rng: np.random.Generator) -> np.ndarray:
     h, w = img.shape[:2]
-    f = rng.uniform(1.2, 2.0)
+    f = rng.uniform(1.2, 2.2)
     pil = Image.fromarray(to_u8(img))
-    filt = [Image.BILINEAR, Image.BICUBIC, Image.LANCZOS][rng.integers(3)]
-    small = pil.resize((max(1, round(w / f)), max(1, round(h / f))), filt)
-    up = small.resize((w, h), [Image.BILINEAR, Image.BICUBIC][rng.integers(2)])
+    small = pil.resize((max(1, round(w / f)), max(1, round(h / f))), FILTERS[1 + rng.integers(5)])
+    up = small.resize((w, h), FILTERS[2 + rng.integers(4)])
     return np.asarray(up, np.float64)
+
+
+def noise(img: np.ndarray, rng: np.random.Generator) -> np.ndarray:
+    """Sensor noise: Gaussian per channel or luminance only, signal-dependent (shot noise), or
+    fine-grained chroma blotches as a camera's demosaicing leaves them."""
+    kind = rng.random()
+    sigma = rng.uniform(0.5, 5.0)
+    if kind < 0.35:
+        n = rng.normal(0.0, sigma, img.shape)
+    elif kind < 0.6:
+        n = rng.normal(0.0, sigma, img.shape[:2] + (1,))
+    elif kind < 0.85:
+        scale = sigma / np.sqrt(128.0)
+        n = rng.normal(0.0, 1.0, img.shape) * scale * np.sqrt(np.clip(img, 1.0, 255.0))
+    else:
+        n = ndimage.gaussian_filter(rng.normal(0.0, sigma * 1.6, img.shape), sigma=(0.7, 0.7, 0))
+    return n
 
 
 def to_u8(img: np.ndarray) -> np.ndarray:
     return np.clip(np.rint(img), 0, 255).astype(np.uint8)
 
 
-def jpeg(img: np.ndarray, quality: int) -> np.ndarray:
+def encode(img: np.ndarray, fmt: str, quality: int, **options) -> np.ndarray:
     buf = io.BytesIO()
-    Image.fromarray(to_u8(img)).save(buf, "JPEG", quality=quality)
+    Image.fromarray(to_u8(img)).save(buf, fmt, quality=quality, **options)
     buf.seek(0)
     return np.asarray(Image.open(buf).convert("RGB"), np.float64)
+
+
+def jpeg(img: np.ndarray, quality: int) -> np.ndarray:
+    return encode(img, "JPEG", quality)
+
+
+def compress(img: np.ndarray, rng: np.random.Generator, low: int = 55) -> np.ndarray:
+    """JPEG (mostly 4:2:0, as cameras and the web save) or WebP at a random quality."""
+    if rng.random() < 0.75:
+        return encode(img, "JPEG", int(rng.integers(low, 97)), subsampling=0 if rng.random() < 0.25 else 2)
+    return encode(img, "WEBP", int(rng.integers(max(low, 60), 96)))
 
 
 def degrade_pair(clean: np.ndarray, rng: np.random.Generator, p_clean: float = P_CLEAN,
@@ -88,10 +142,10 @@ def degrade_pair(clean: np.ndarray, rng: np.random.Generator, p_clean: float = P
     carries the same noise in the target: the network learns to undo the blur and leave the
     grain as it is, instead of flattening every noise-bearing photo."""
     if rng.random() < p_clean:
-        # Clean or only compressed: the model must leave these alone, JPEG blocks included.
-        if rng.random() < 0.5:
+        # Clean or only compressed: the model must leave these alone and clean the blocks.
+        if rng.random() < 0.3:
             return clean, clean.copy()
-        return clean, to_u8(jpeg(clean.astype(np.float64), int(rng.integers(80, 96))))
+        return clean, to_u8(compress(clean.astype(np.float64), rng))
     target = clean
     img = clean.astype(np.float64)
     if rng.random() < 0.9:
@@ -99,14 +153,10 @@ def degrade_pair(clean: np.ndarray, rng: np.random.Generator, p_clean: float = P
     if rng.random() < 0.25:
         img = down_up(img, rng)
     if rng.random() < 0.5:
-        sigma = rng.uniform(0.0, 5.0)
-        if rng.random() < 0.5:
-            noise = rng.normal(0.0, sigma, img.shape)
-        else:  # luminance-only grain
-            noise = rng.normal(0.0, sigma, img.shape[:2] + (1,))
-        img = img + noise
+        n = noise(img, rng)
+        img = img + n
         if p_keep_noise > 0.0 and rng.random() < p_keep_noise:
-            target = to_u8(clean.astype(np.float64) + noise)
+            target = to_u8(clean.astype(np.float64) + n)
     if rng.random() < 0.85:
-        img = jpeg(img, int(rng.integers(60, 96)))
+        img = compress(img, rng)
     return target, to_u8(img)

@@ -153,7 +153,7 @@ def main() -> None:
     a = ap.parse_args()
     cli = a.cli or find_cli()
     rng = np.random.default_rng(a.seed)
-    _, val = read_list(a.list)
+    val = read_list(a.list)["val"]
     scores = {s: {k: [] for k, _ in COLUMNS} for s in SIGMAS}
     clean_rows, seams = [], []
     if a.save:

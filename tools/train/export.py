@@ -19,7 +19,7 @@ import numpy as np
 import onnx
 import torch
 
-from model import SharpenNet
+from model import UnshuffleNet, from_config
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -52,12 +52,12 @@ def ort_run(model_path: str, x: np.ndarray, repeat: int = 1, threads: int = 1):
 
 def load(ckpt: str):
     state = torch.load(ckpt, map_location="cpu", weights_only=False)
-    net = SharpenNet.from_config(state["cfg"])
+    net = from_config(state["cfg"])
     net.load_state_dict(state["net"])
     return net.eval(), state
 
 
-def export(net: SharpenNet, path: str, info: dict) -> None:
+def export(net: UnshuffleNet, path: str, info: dict) -> None:
     os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
     tmp = path + ".tmp"
     x = torch.rand(1, 3, 256, 256)
@@ -75,7 +75,7 @@ def export(net: SharpenNet, path: str, info: dict) -> None:
     os.replace(tmp, path)
 
 
-def check(net: SharpenNet, path: str) -> float:
+def check(net: UnshuffleNet, path: str) -> float:
     rng = np.random.default_rng(0)
     worst = 0.0
     for h, w in [(256, 256), (40, 72), (37, 41)]:

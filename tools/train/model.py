@@ -1,17 +1,7 @@
-"""The compact x4 sharpening networks."""
+"""The compact x4 sharpening network and its building blocks."""
 import torch
 import torch.nn as nn
 import torch.nn.functional as F
-
-
-class ZeroSumConv(nn.Conv2d):
-    """3x3 convolution whose kernels sum to zero over their taps: flat input gives zero."""
-
-    def effective_weight(self) -> torch.Tensor:
-        return self.weight - self.weight.mean(dim=(2, 3), keepdim=True)
-
-    def forward(self, x: torch.Tensor) -> torch.Tensor:
-        return F.conv2d(x, self.effective_weight(), None, padding=1)
 
 
 def conv(cin: int, cout: int, k: int = 3, stride: int = 1, dilation: int = 1, padding: str = "zeros") -> nn.Conv2d:
@@ -61,124 +51,6 @@ def add_context(f: torch.Tensor, context: nn.Module, merge: nn.PReLU, coarse: nn
     return merge(g)
 
 
-class SharpenNet(nn.Module):
-    """x -> nearest x4 upsampling of x plus a learned x4 residual, clipped to [0, 1].
-
-    Bias-free with a zero-sum first layer and PReLU (positively homogeneous), so a flat area gets
-    no residual at all and the residual scales with the local contrast; the last layer starts
-    near zero, so training begins near the identity.
-
-    With `half` > 0 the middle of the network runs at half resolution: a stride-2 convolution to
-    `half_channels`, `half` 3x3 convolutions (dilations from `dilations`), a 1x1 convolution and a
-    pixel shuffle back, added to the full-resolution features. That widens the context that tells
-    a soft edge from a texture at about the cost of the same number of full-resolution layers of
-    half the width. `body` counts the full-resolution layers, the first included."""
-
-    def __init__(self, channels: int = 32, body: int = 4, half: int = 0, half_channels: int = 64,
-                 dilations: tuple = (1,)) -> None:
-        super().__init__()
-        self.head = nn.Sequential(ZeroSumConv(3, channels, 3, padding=1, bias=False), nn.PReLU(channels))
-        full = []
-        for _ in range(body - 1):
-            full += [conv(channels, channels), nn.PReLU(channels)]
-        self.context = None
-        if half > 0:
-            # Starts silent: the network begins as the one without context (init_from_onnx).
-            self.context = context_branch(channels, half_channels, half, dilations)
-            self.merge = nn.PReLU(channels, init=1.0)
-        self.body = nn.Sequential(*full)
-        self.tail = nn.Conv2d(channels, 3 * 16, 3, padding=1, bias=False)
-        nn.init.normal_(self.tail.weight, std=1e-3)
-
-    def forward(self, x: torch.Tensor) -> torch.Tensor:
-        f = self.head(x)
-        if self.context is not None:
-            f = add_context(f, self.context, self.merge)
-        residual = F.pixel_shuffle(self.tail(self.body(f)), 4)
-        base = F.interpolate(x, scale_factor=4, mode="nearest")
-        return torch.clamp(base + residual, 0.0, 1.0)
-
-    def init_from_onnx(self, path: str) -> None:
-        """Takes the head, full-resolution layers and tail from an exported network without
-        context of the same width and depth (the previous shipped model)."""
-        import onnx
-        from onnx import numpy_helper
-        g = onnx.load(path).graph
-        convs = [numpy_helper.to_array(i) for i in g.initializer if i.name.endswith("weight")]
-        prelus = [numpy_helper.to_array(i) for i in g.initializer if "PRelu" in i.name]
-        convs, tail = convs[:-1], convs[-1]
-        mine = [self.head[0]] + [m for m in self.body if isinstance(m, nn.Conv2d)]
-        acts = [self.head[1]] + [m for m in self.body if isinstance(m, nn.PReLU)]
-        if len(convs) != len(mine) or len(prelus) != len(acts):
-            raise ValueError(f"{path}: {len(convs)} layers, the network has {len(mine)}")
-        with torch.no_grad():
-            for m, w in zip(mine, convs):
-                m.weight.copy_(torch.from_numpy(w.copy()))
-            for m, w in zip(acts, prelus):
-                m.weight.copy_(torch.from_numpy(w.copy()).reshape(-1))
-            self.tail.weight.copy_(torch.from_numpy(tail.copy()))
-
-    @staticmethod
-    def from_config(cfg: dict) -> nn.Module:
-        """The network a configuration names: {"unshuffle": 2, ...} is an UnshuffleNet."""
-        if cfg.get("unshuffle"):
-            return UnshuffleNet(cfg["channels"], cfg["body"], cfg["unshuffle"], cfg.get("context", 0),
-                                cfg.get("context_channels", 128), cfg.get("context_at", 2),
-                                cfg.get("padding", "zeros"), cfg.get("coarse", 0), cfg.get("coarse_channels", 128))
-        return SharpenNet(cfg["channels"], cfg["body"], cfg.get("half", 0), cfg.get("half_channels", 64),
-                          tuple(cfg.get("dilations", (1,))))
-
-
-def widen_from(net: nn.Module, narrow: nn.Module) -> None:
-    """Takes every weight of a trained network of the same layers with fewer channels in some of
-    them. The extra channels get their fresh weights in and zero weights out, so the network
-    starts out computing exactly what the narrow one does."""
-    with torch.no_grad():
-        for (name, mine), theirs in zip(net.state_dict().items(), narrow.state_dict().values()):
-            if mine.shape == theirs.shape:
-                mine.copy_(theirs)
-                continue
-            if mine.dim() != theirs.dim():
-                raise ValueError(f"{name}: {tuple(theirs.shape)} does not widen to {tuple(mine.shape)}")
-            if mine.dim() == 4 and mine.shape[1] > theirs.shape[1]:
-                mine[:, theirs.shape[1]:] = 0.0
-            mine[tuple(slice(0, n) for n in theirs.shape)] = theirs
-
-
-def grow_from(net: nn.Module, smaller: nn.Module) -> None:
-    """Takes every weight of a trained network that lacks `net`'s context branch, or has one with
-    as many or fewer 3x3 layers (as many: a fresh run from a trained state), and may lack its
-    coarse branch. A new branch starts silent; new layers of a deeper branch start as the
-    identity (a centred unit kernel per channel, PReLU slope 1) after its last 3x3 layer. Either
-    way `net` starts out computing exactly what `smaller` does."""
-    if smaller.context is None:
-        missing, unexpected = net.load_state_dict(smaller.state_dict(), strict=False)
-        new = [k for k in missing if not k.startswith(("context.", "merge.", "coarse."))]
-        if unexpected or new:
-            raise ValueError(f"not the same network but a context branch: {unexpected or new}")
-        return
-    if net.context is None:
-        raise ValueError("the network to grow has no context branch")
-    mine, theirs = list(net.context), list(smaller.context)
-    extra = len(mine) - len(theirs)
-    if extra < 0 or extra % 2:
-        raise ValueError("the context branch does not deepen by whole layers")
-    outside = {k: v for k, v in smaller.state_dict().items() if not k.startswith("context.")}
-    missing, unexpected = net.load_state_dict(outside, strict=False)
-    if unexpected or any(not k.startswith(("context.", "coarse.")) for k in missing):
-        raise ValueError(f"not the same network but a deeper context branch: {unexpected or missing}")
-    kept = len(theirs) - 2  # the 1x1 convolution and the pixel shuffle stay last
-    pairs = list(zip(mine[:kept], theirs[:kept])) + list(zip(mine[-2:], theirs[-2:]))
-    with torch.no_grad():
-        for m, t in pairs:
-            m.load_state_dict(t.state_dict())
-        for layer in mine[kept:kept + extra]:
-            if isinstance(layer, nn.Conv2d):
-                nn.init.dirac_(layer.weight)
-            else:
-                nn.init.ones_(layer.weight)
-
-
 class ZeroSumUnshuffledConv(nn.Conv2d):
     """3x3 convolution over a pixel-unshuffled RGB image whose kernels sum to zero per colour
     over all its sub-pixels and taps: a flat area still gives zero."""
@@ -195,11 +67,13 @@ class ZeroSumUnshuffledConv(nn.Conv2d):
 
 
 class UnshuffleNet(nn.Module):
-    """The same contract as SharpenNet (nearest x4 of x plus a learned x4 residual, bias-free,
-    flat areas untouched), with every layer at 1/`factor` resolution: the pixels of each
-    factor x factor block become channels. At the cost of SharpenNet's full-resolution layers
-    of 32 channels this affords twice the channels and nearly twice the layers, and each layer
-    sees twice as far. A 1x1 layer makes the 4 * factor squared x4 pixels of each block."""
+    """x -> nearest x4 upsampling of x plus a learned x4 residual, clipped to [0, 1].
+
+    Bias-free with a zero-sum first layer and PReLU (positively homogeneous), so a flat area gets
+    no residual at all and the residual scales with the local contrast; the last layer starts
+    near zero, so training begins near the identity. Every layer runs at 1/`factor` resolution:
+    the pixels of each factor x factor block become channels, so each layer sees twice as far
+    for a quarter of the cost. A 1x1 layer makes the 4 * factor squared x4 pixels of each block."""
 
     def __init__(self, channels: int = 64, body: int = 7, factor: int = 2, context: int = 0,
                  context_channels: int = 128, context_at: int = 2, padding: str = "zeros",
@@ -217,8 +91,7 @@ class UnshuffleNet(nn.Module):
         nn.init.normal_(self.tail.weight, std=1e-3)
         # With `context` > 0, after the first `context_at` layers a branch at half this resolution
         # again is added to the features: more capacity and twice the reach per layer at the cost
-        # of one layer each. It starts silent, so the network begins as the one without it, which
-        # may be a trained one (grow_from).
+        # of one layer each. It starts silent, so a network grown by it begins as the one without.
         self.context_at = 2 * context_at
         self.context = None
         if context > 0:
@@ -242,3 +115,12 @@ class UnshuffleNet(nn.Module):
         residual = F.pixel_shuffle(self.tail(self.features(F.pixel_unshuffle(padded, f))), 4 * f)
         base = F.interpolate(x, scale_factor=4, mode="nearest")
         return torch.clamp(base + residual[:, :, :4 * h, :4 * w], 0.0, 1.0)
+
+
+def from_config(cfg: dict) -> UnshuffleNet:
+    """The network a configuration (recipe.json's "network") describes."""
+    if not cfg.get("unshuffle"):
+        raise ValueError(f"not a configuration of this network: {cfg}")
+    return UnshuffleNet(cfg["channels"], cfg["body"], cfg["unshuffle"], cfg.get("context", 0),
+                        cfg.get("context_channels", 128), cfg.get("context_at", 2),
+                        cfg.get("padding", "zeros"), cfg.get("coarse", 0), cfg.get("coarse_channels", 128))

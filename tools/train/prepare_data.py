@@ -5,6 +5,7 @@
 Crops are degraded once here, so training spends its CPU on the network alone.
 """
 import argparse
+import bz2
 import os
 
 import numpy as np
@@ -15,16 +16,31 @@ from degrade import P_CLEAN, degrade_pair
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def read_list(path: str):
-    train, val = [], []
+SPLITS = ("train", "val", "test")
+
+
+def read_list(path: str) -> dict:
+    """The photos of each set ('train', 'val', 'test') of a data list."""
+    sets = {name: [] for name in SPLITS}
     with open(path) as f:
         for line in f:
             line = line.strip()
             if not line or line.startswith("#"):
                 continue
             split, file = line.split(None, 1)
-            (train if split == "train" else val).append(file)
-    return train, val
+            if split not in sets:
+                raise SystemExit(f"{path}: unknown set {split!r} for {file}")
+            sets[split].append(file)
+    return sets
+
+
+def open_photo(path: str) -> Image.Image:
+    """An RGB photo; python3-scipy's face comes as bz2-packed raw 1024 x 768 RGB bytes."""
+    if path.endswith(".dat"):
+        with open(path, "rb") as f:
+            raw = np.frombuffer(bz2.decompress(f.read()), np.uint8)
+        return Image.fromarray(raw.reshape(768, 1024, 3))
+    return Image.open(path).convert("RGB")
 
 
 def load_photo(path: str, rng: np.random.Generator, min_side: int = 0, p_native: float = 0.0) -> Image.Image:
@@ -34,7 +50,7 @@ def load_photo(path: str, rng: np.random.Generator, min_side: int = 0, p_native:
     Scaling large wallpapers down gives clean, sharp targets; the random size varies the scale of
     detail the network sees. At their own size photos keep their own softness and grain, which
     the network must leave alone when they come clean."""
-    img = Image.open(path).convert("RGB")
+    img = open_photo(path)
     if p_native > 0.0 and rng.random() < p_native:
         return img
     long_side = max(img.size)
@@ -104,7 +120,8 @@ def main() -> None:
                     help="share of the training photo passes at the photo's own size")
     a = ap.parse_args()
     rng = np.random.default_rng(a.seed)
-    train, val = read_list(a.list)
+    sets = read_list(a.list)
+    train, val = sets["train"], sets["val"]
     tc, td = cut(train, a.train, a.crop, rng, p_clean=P_CLEAN, p_keep_noise=a.keep_noise, p_native=a.native)
     # Validation: a third clean, so the identity on sharp photos is measured too.
     vc, vd = cut(val, a.val, a.crop, rng, p_clean=0.33)

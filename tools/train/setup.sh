@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Packages for training and evaluating the sharpening model (not needed to build or run the
-# program): PyTorch, scikit-image with SciPy, Pillow, NumPy, ONNX, and the photographs of
+# program): PyTorch, scikit-image with SciPy, Pillow, NumPy, ONNX, pytest, and the photographs of
 # data_list.txt.
 set -euo pipefail
-PACKAGES=(python3-torch python3-skimage python3-scipy python3-pil python3-numpy python3-onnx
+PACKAGES=(python3-torch python3-skimage python3-scipy python3-pil python3-numpy python3-onnx python3-pytest
+  python-matplotlib-data lomiri-wallpapers-16.04
   plasma-workspace-wallpapers lomiri-wallpapers-20.04)
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -4,7 +4,7 @@
 
 Runs the models in turn, round after round, so a changing machine load hits all of them alike;
 prints the median time per tile of each and the ratio to the first. A CONFIG is a network
-configuration in JSON, such as '{"channels": 32, "body": 2, "half": 3}': a randomly initialised
+configuration in JSON, such as recipe.json's "network": a randomly initialised
 network of that shape is exported and timed, to size a design before training it.
 """
 import argparse
@@ -17,7 +17,7 @@ import numpy as np
 import torch
 
 from export import export, ort_run
-from model import SharpenNet
+from model import from_config
 
 
 def model_file(spec: str, tmp: str) -> str:
@@ -26,7 +26,7 @@ def model_file(spec: str, tmp: str) -> str:
     cfg = json.loads(spec)
     torch.manual_seed(0)
     path = os.path.join(tmp, f"config{len(os.listdir(tmp))}.onnx")
-    export(SharpenNet.from_config(cfg).eval(), path, {"config": cfg})
+    export(from_config(cfg).eval(), path, {"config": cfg})
     return path
 
 

@@ -23,7 +23,7 @@ import torch
 import torch.nn.functional as F
 
 from lanczos import Reduce4, FIRST_OUT
-from model import SharpenNet, grow_from, widen_from
+from model import from_config
 from unsharp import UnsharpMask
 
 MARGIN = 16  # source pixels at each crop border left out of the loss, as the pass drops a tile's margin
@@ -132,8 +132,22 @@ def update_average(avg, net, decay: float) -> None:
         ba.copy_(b)
 
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def read_recipe(argv=None) -> dict:
+    pre = argparse.ArgumentParser(add_help=False)
+    pre.add_argument("--recipe", default=os.path.join(HERE, "recipe.json"))
+    known, _ = pre.parse_known_args(argv)
+    with open(known.recipe) as f:
+        return json.load(f)
+
+
 def main() -> None:
+    recipe = read_recipe()
     ap = argparse.ArgumentParser()
+    ap.add_argument("--recipe", default=os.path.join(HERE, "recipe.json"),
+                    help="JSON file of the network and the training settings used unless given here")
     ap.add_argument("--data", required=True, nargs="+",
                     help="data files of prepare_data.py; training crops from all, validation from the first")
     ap.add_argument("--run", required=True)
@@ -143,11 +157,10 @@ def main() -> None:
     ap.add_argument("--batch", type=int, default=8)
     ap.add_argument("--crop", type=int, default=112, help="training crop edge, cut from the stored crops")
     ap.add_argument("--lr", type=float, default=2e-3)
-    ap.add_argument("--config", default='{"channels": 32, "body": 4, "half": 3, "half_channels": 32}',
-                    help="network configuration (JSON), see model.SharpenNet.from_config")
-    ap.add_argument("--init-onnx", help="start a new run from this exported network without context")
-    ap.add_argument("--widen", help="start a new run from this checkpoint of the same network with fewer channels")
-    ap.add_argument("--grow", help="start a new run from this checkpoint of the same network without the context branch or with as many or fewer layers in it")
+    ap.add_argument("--config", default=json.dumps(recipe["network"]),
+                    help="network configuration (JSON), see model.from_config")
+    ap.add_argument("--init", help="start a new run from the weights of this checkpoint of the same network "
+                                   "(its averaged weights where it keeps them)")
     ap.add_argument("--edge-weight", type=float, default=0.5)
     ap.add_argument("--ssim-weight", type=float, default=0.1)
     ap.add_argument("--weight-80", type=float, default=1.0,
@@ -161,6 +174,7 @@ def main() -> None:
     ap.add_argument("--threads", type=int, default=2)
     ap.add_argument("--ema", type=float, default=0.0,
                     help="decay of the weights' moving average that is validated and kept (0: none)")
+    ap.set_defaults(**recipe["train"])
     a = ap.parse_args()
 
     torch.set_num_threads(a.threads)
@@ -178,7 +192,7 @@ def main() -> None:
     # Runs on other crop sizes keep validating on the same crops as the rest.
     vf = np.load(a.val_data) if a.val_data else files[0]
     vc, vd = vf["val_clean"][:a.val_count], vf["val_deg"][:a.val_count]
-    net = SharpenNet.from_config(cfg)
+    net = from_config(cfg)
     reduce, usm = Reduce4(), UnsharpMask()
     opt = torch.optim.Adam(net.parameters(), lr=a.lr)
     rng = np.random.default_rng(a.seed)
@@ -196,13 +210,11 @@ def main() -> None:
         step, best, elapsed0 = ck["step"], ck["best"], ck.get("elapsed", 0.0)
         print(f"resumed from {source} at step {step}", flush=True)
         ema_state = ck.get("ema")
-    elif a.init_onnx:
-        net.init_from_onnx(a.init_onnx)
-    elif a.widen or a.grow:
-        ck = torch.load(a.widen or a.grow, weights_only=False)
-        smaller = SharpenNet.from_config(ck["cfg"])
-        smaller.load_state_dict(ck["net"])
-        (widen_from if a.widen else grow_from)(net, smaller)
+    elif a.init:
+        ck = torch.load(a.init, weights_only=False)
+        if ck["cfg"] != cfg:
+            raise SystemExit(f"{a.init} holds the configuration {ck['cfg']}, not {cfg}")
+        net.load_state_dict(ck.get("ema", ck["net"]))
     kept = copy.deepcopy(net) if a.ema else net  # the network that is validated and saved
     if a.ema and ema_state is not None:
         kept.load_state_dict(ema_state)
