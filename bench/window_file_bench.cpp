@@ -80,6 +80,7 @@ int argInt(int argc, char** argv, const std::string& name, int fallback) {
 struct Figure {
     double seconds = 0;
     qint64 worstDelay = 0;
+    qint64 worstAt = 0;  // ms after the action began
 };
 
 Figure measure(BenchPanel& panel, bool onWorker, const std::function<void()>& action,
@@ -92,7 +93,8 @@ Figure measure(BenchPanel& panel, bool onWorker, const std::function<void()>& ac
     clock.start();
     action();
     spinUntil([&] { return !PanelTestAccess::fileWorkRunning(panel) && done(); });
-    return {static_cast<double>(clock.elapsed()) / 1000.0, latency.stop()};
+    const qint64 worst = latency.stop();
+    return {static_cast<double>(clock.elapsed()) / 1000.0, worst, latency.worstAt()};
 }
 
 }  // namespace
@@ -129,9 +131,9 @@ int main(int argc, char** argv) {
         const Figure f = measure(
             panel, onWorker, [&] { panel._open_image(big.string()); },
             [&] { return panel.original_image != nullptr; });
-        std::printf("open %d MP JPEG %s: %.2f s, worst UI delay %lld ms\n", openMp,
+        std::printf("open %d MP JPEG %s: %.2f s, worst UI delay %lld ms (from %lld ms on)\n", openMp,
                     onWorker ? "on a worker (now)" : "on the UI thread (before)", f.seconds,
-                    static_cast<long long>(f.worstDelay));
+                    static_cast<long long>(f.worstDelay), static_cast<long long>(f.worstAt));
     }
 
     panel.result_image = std::make_shared<const Image>(photo(saveMp));
@@ -141,9 +143,9 @@ int main(int argc, char** argv) {
         answers->saveAs = out.string();
         const Figure f = measure(
             panel, onWorker, [&] { panel._save_result(); }, [&] { return fs::exists(out); });
-        std::printf("save %d MP PNG %s: %.2f s, worst UI delay %lld ms\n", saveMp,
+        std::printf("save %d MP PNG %s: %.2f s, worst UI delay %lld ms (from %lld ms on)\n", saveMp,
                     onWorker ? "on a worker (now)" : "on the UI thread (before)", f.seconds,
-                    static_cast<long long>(f.worstDelay));
+                    static_cast<long long>(f.worstDelay), static_cast<long long>(f.worstAt));
     }
 
     // Wheel zoom: one notch at a time from the fit to 800 % about the canvas centre, then the
