@@ -1,7 +1,8 @@
 // Opening and saving large photos and zooming through the real editor (offscreen Qt, real
 // threads), with a 10 ms UI timer whose largest delay shows how responsive the window stays.
-// Each figure is measured twice in the same run: with the work on a worker, as the program does
-// it, and on the UI thread, as it was done before. Prints one line per figure.
+// Each figure (including the renders that follow within 600 ms) is measured twice in the same run: with the
+// work on a worker, as the program does it, and on the UI thread, as it was done before. Prints one line per
+// figure.
 //
 //   window_file_bench [--open-mp 60] [--save-mp 24] [--zoom-mp 24]
 #include <unistd.h>
@@ -93,8 +94,17 @@ Figure measure(BenchPanel& panel, bool onWorker, const std::function<void()>& ac
     clock.start();
     action();
     spinUntil([&] { return !PanelTestAccess::fileWorkRunning(panel) && done(); });
+    const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
+    // The renders that follow (the fitted picture) count as part of it.
+    const qint64 end = clock.elapsed() + 600;
+    spinUntil([&] { return clock.elapsed() > end; });
     const qint64 worst = latency.stop();
-    return {static_cast<double>(clock.elapsed()) / 1000.0, worst, latency.worstAt()};
+    // Whatever the renderer still does for the last picture (a filtered fit on a worker) settles
+    // outside the next figure.
+    QElapsedTimer settle;
+    settle.start();
+    spinUntil([&] { return settle.elapsed() > 2000; });
+    return {seconds, worst, latency.worstAt()};
 }
 
 }  // namespace
