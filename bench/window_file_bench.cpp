@@ -1,7 +1,8 @@
 // Opening and saving large photos and zooming through the real editor (offscreen Qt, real
 // threads), with a 10 ms UI timer whose largest delay shows how responsive the window stays.
-// Each figure is measured twice in the same run: with the work on a worker, as the program does
-// it, and on the UI thread, as it was done before. Prints one line per figure.
+// Each figure (including the renders that follow within 600 ms) is measured twice in the same run: with the
+// work on a worker, as the program does it, and on the UI thread, as it was done before. Prints one line per
+// figure.
 //
 //   window_file_bench [--open-mp 60] [--save-mp 24] [--zoom-mp 24]
 #include <unistd.h>
@@ -80,6 +81,7 @@ int argInt(int argc, char** argv, const std::string& name, int fallback) {
 struct Figure {
     double seconds = 0;
     qint64 worstDelay = 0;
+    qint64 worstAt = 0;  // ms after the action began
 };
 
 Figure measure(BenchPanel& panel, bool onWorker, const std::function<void()>& action,
@@ -92,7 +94,17 @@ Figure measure(BenchPanel& panel, bool onWorker, const std::function<void()>& ac
     clock.start();
     action();
     spinUntil([&] { return !PanelTestAccess::fileWorkRunning(panel) && done(); });
-    return {static_cast<double>(clock.elapsed()) / 1000.0, latency.stop()};
+    const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
+    // The renders that follow (the fitted picture) count as part of it.
+    const qint64 end = clock.elapsed() + 600;
+    spinUntil([&] { return clock.elapsed() > end; });
+    const qint64 worst = latency.stop();
+    // Whatever the renderer still does for the last picture (a filtered fit on a worker) settles
+    // outside the next figure.
+    QElapsedTimer settle;
+    settle.start();
+    spinUntil([&] { return settle.elapsed() > 2000; });
+    return {seconds, worst, latency.worstAt()};
 }
 
 }  // namespace
@@ -129,9 +141,9 @@ int main(int argc, char** argv) {
         const Figure f = measure(
             panel, onWorker, [&] { panel._open_image(big.string()); },
             [&] { return panel.original_image != nullptr; });
-        std::printf("open %d MP JPEG %s: %.2f s, worst UI delay %lld ms\n", openMp,
+        std::printf("open %d MP JPEG %s: %.2f s, worst UI delay %lld ms (from %lld ms on)\n", openMp,
                     onWorker ? "on a worker (now)" : "on the UI thread (before)", f.seconds,
-                    static_cast<long long>(f.worstDelay));
+                    static_cast<long long>(f.worstDelay), static_cast<long long>(f.worstAt));
     }
 
     panel.result_image = std::make_shared<const Image>(photo(saveMp));
@@ -141,9 +153,9 @@ int main(int argc, char** argv) {
         answers->saveAs = out.string();
         const Figure f = measure(
             panel, onWorker, [&] { panel._save_result(); }, [&] { return fs::exists(out); });
-        std::printf("save %d MP PNG %s: %.2f s, worst UI delay %lld ms\n", saveMp,
+        std::printf("save %d MP PNG %s: %.2f s, worst UI delay %lld ms (from %lld ms on)\n", saveMp,
                     onWorker ? "on a worker (now)" : "on the UI thread (before)", f.seconds,
-                    static_cast<long long>(f.worstDelay));
+                    static_cast<long long>(f.worstDelay), static_cast<long long>(f.worstAt));
     }
 
     // Wheel zoom: one notch at a time from the fit to 800 % about the canvas centre, then the

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Image.h"
@@ -18,6 +19,10 @@ public:
     // The fitted bitmap of image at width x height, in the screen's colours (iccProfile is the
     // image's colour space), computed when not held.
     QImage fitted(const ImagePtr& image, int width, int height, const std::string& iccProfile);
+    // The held bitmap, without computing one.
+    std::optional<QImage> held(const ImagePtr& image, int width, int height);
+    // A bitmap computed elsewhere (on a worker) for image at width x height.
+    void keep(const ImagePtr& image, int width, int height, const QImage& bitmap);
     void clear() { entries_.clear(); }
 
 private:

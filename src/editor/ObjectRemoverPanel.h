@@ -3,6 +3,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 #include <array>
 #include <atomic>
 #include <exception>
@@ -337,6 +338,9 @@ private:
         std::optional<TimerId> followup_job;
         FitBitmapCache fit_bitmaps;
         HalvingCache halvings;
+        // The photo and size whose fitted picture a worker is computing.
+        std::weak_ptr<const Image> fitting;
+        QSize fittingSize;
     };
 
     void cancelTimer(std::optional<TimerId>& timer) noexcept;
@@ -377,6 +381,8 @@ private:
     void syncViewSelector();
     void updateCanvasCursor();
     void drawZoomLabel(int cw, int ch, double ratio);
+    // The fit view's picture; for a large photo a quick one until a worker has the filtered one.
+    QImage fitBitmap(const ImagePtr& image, int width, int height);
     // Runs work through job_.start_thread, or on a detached thread: closing never waits for it.
     void startWorker(std::function<void()> work);
 

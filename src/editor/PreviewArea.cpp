@@ -17,6 +17,7 @@ namespace sharpener {
 namespace {
 const QString kProgressColour = "#9faeff";
 const QString kCanvasColour = "#0f1218";
+constexpr int kTimeLabelWidth = 360;
 }  // namespace
 
 void ObjectRemoverPanel::_build_object_canvas() {
@@ -60,6 +61,8 @@ void ObjectRemoverPanel::_build_object_canvas() {
         makeLabel(progress_header, "", kProgressColour, themeFont(14), 0, Qt::AlignRight | Qt::AlignVCenter);
     // Its text never widens the column: the bar keeps its width when the time appears and goes.
     progress_time_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Room for the longest of the five languages' texts, reserved whether it shows or not.
+    progress_time_label->setMinimumWidth(kTimeLabelWidth);
     progressGrid->addWidget(progress_time_label, 0, 1);
     progressGrid->setColumnStretch(0, 0);
     progressGrid->setColumnStretch(1, 1);

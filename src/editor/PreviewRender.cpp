@@ -133,12 +133,37 @@ QImage ObjectRemoverPanel::pictureBitmap(const ImagePtr& image, int cw, int ch, 
     } else {
         const CanvasPlacement placement = fitPlacement(image->width, image->height, cw, ch);
         topLeft = QPoint(placement.left, placement.top);
-        bitmap = render_.fit_bitmaps.fitted(image, placement.width, placement.height, photo_.display_profile);
+        bitmap = fitBitmap(image, placement.width, placement.height);
         if (alpha)
             alphaBitmap = fittedAlpha(*alpha, image->width, image->height, placement.width, placement.height);
     }
     if (scale) zoom_.spot = _pan_center;
     return alpha ? overCheckerboard(bitmap, alphaBitmap, topLeft) : bitmap;
+}
+
+QImage ObjectRemoverPanel::fitBitmap(const ImagePtr& image, int width, int height) {
+    if (std::optional<QImage> held = render_.fit_bitmaps.held(image, width, height)) return *held;
+    if (static_cast<std::int64_t>(image->width) * image->height <= fileWork_.backgroundPixels)
+        return render_.fit_bitmaps.fitted(image, width, height, photo_.display_profile);
+    // A large photo: nearest pixels now, the filtered picture from a worker a moment later.
+    const std::string profile = photo_.display_profile;
+    if (render_.fitting.lock() != image || render_.fittingSize != QSize(width, height)) {
+        render_.fitting = image;
+        render_.fittingSize = QSize(width, height);
+        startWorker([this, image, width, height, profile] {
+            QImage exact;
+            bestEffort([&] { exact = displayBitmap(fitResize(*image, width, height), profile); });
+            _post_ui(
+                [this, width, height](ImagePtr fitted, QImage bitmap) {
+                    if (render_.fitting.lock() == fitted) render_.fitting.reset();
+                    if (bitmap.isNull()) return;
+                    render_.fit_bitmaps.keep(fitted, width, height, bitmap);
+                    _schedule_render();
+                },
+                image, exact);
+        });
+    }
+    return displayBitmap(nearestReduce(*image, width, height), profile);
 }
 
 std::optional<double> ObjectRemoverPanel::_zoom_factor() {

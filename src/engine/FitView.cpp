@@ -49,4 +49,22 @@ Image fitResize(const Image& source, int dw, int dh) {
     return resampleBox(reduced, box, dw, dh, ResampleFilter::Lanczos);
 }
 
+Image nearestReduce(const Image& source, int dw, int dh) {
+    Image out(dw, dh);
+    for (int y = 0; y < dh; ++y) {
+        const std::uint8_t* row =
+            source.row(std::min(source.height - 1, static_cast<int>((y + 0.5) * source.height / dh)));
+        std::uint8_t* dst = out.row(y);
+        for (int x = 0; x < dw; ++x) {
+            const std::uint8_t* p =
+                row + 3 * static_cast<std::size_t>(
+                              std::min(source.width - 1, static_cast<int>((x + 0.5) * source.width / dw)));
+            dst[3 * x] = p[0];
+            dst[3 * x + 1] = p[1];
+            dst[3 * x + 2] = p[2];
+        }
+    }
+    return out;
+}
+
 }  // namespace sharpener

@@ -21,4 +21,8 @@ int centredOffset(int available, int shown);
 // reduces by less than three (Pillow's reducing gap 3.0).
 Image fitResize(const Image& source, int dw, int dh);
 
+// dw x dh by picking the nearest source pixel: rough, but it touches only the pixels it keeps,
+// so it stands in while fitResize works on a large photo.
+Image nearestReduce(const Image& source, int dw, int dh);
+
 }  // namespace sharpener
