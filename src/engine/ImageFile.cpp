@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <regex>
 #include <string>
 #include <system_error>
 #include <vips/vips8>
@@ -40,8 +41,15 @@ std::string vipsReason(const std::exception& e,
                        const char* fallback = "the file is damaged, incomplete or not an image") {
     std::string text = e.what();
     vips_error_clear();
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    // ImageMagick's own source positions and the loader's names mean nothing to a user:
+    // "magick2vips: libMagick error: negative or zero image size `' @ error/bmp.c/ReadBMPImage/864".
+    static const std::regex kInternals(
+        R"((magick2vips|[Vv]ips\w*|\w+load\w*): |libMagick error: |\s*`[^']*' @ \S+/\d+)");
+    static const std::regex kUnableToRead(R"(\s*unable to read (buffer|source|file)\s*$)");
+    text = std::regex_replace(text, kInternals, "");
     std::replace(text.begin(), text.end(), '\n', ' ');
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (text.size() > 25) text = std::regex_replace(text, kUnableToRead, "");
     return text.empty() ? fallback : text;
 }
 

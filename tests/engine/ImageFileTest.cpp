@@ -325,6 +325,10 @@ TEST_F(ImageFileTest, BadFilesGiveClearErrorsAndStayUntouched) {
         {"truncated.png", Bytes(png.begin(), png.begin() + png.size() / 2)},
         {"truncated.jpg", Bytes(jpg.begin(), jpg.begin() + jpg.size() / 2)},
         {"garbage.png", garbage},
+        // A BMP header of no height: the libraries' internal names and source positions stay out.
+        {"no_height.bmp", Bytes{'B', 'M', 62, 0, 0, 0, 0, 0,  0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0,
+                                0,   0,   0,  0, 0, 1, 0, 24, 0, 0, 0,  0, 0, 8, 0,  0, 0, 0, 0, 0, 0,
+                                0,   0,   0,  0, 0, 0, 0, 0,  0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0, 0}},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
@@ -335,7 +339,10 @@ TEST_F(ImageFileTest, BadFilesGiveClearErrorsAndStayUntouched) {
             image.decodeRgb();
             ADD_FAILURE() << "expected an error";
         } catch (const EngineError& e) {
-            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+            const std::string message = e.what();
+            EXPECT_NE(message.find(name), std::string::npos) << message;
+            for (const char* internal : {"@ error/", "magick2vips", "VipsForeignLoad", "vipspng"})
+                EXPECT_EQ(message.find(internal), std::string::npos) << message;
         }
         // The message above is the whole report: nothing of the library's own on the console.
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
