@@ -15,7 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const vips::VImage image =
             sharpener::decodeBmp(std::string(reinterpret_cast<const char*>(data), size), kMaxFuzzPixels);
-        (void)image.avg();  // read every pixel
+        // Over the limit the decoder hands back an unallocated stand-in of the stated size, for
+        // the caller to refuse by its size; reading it would only time a huge black picture.
+        if (static_cast<std::int64_t>(image.width()) * image.height() <= kMaxFuzzPixels)
+            (void)image.avg();  // read every pixel
     } catch (const vips::VError&) {
         vips_error_clear();
     }
