@@ -61,8 +61,21 @@ add_test(NAME windows_cli COMMAND ${CMAKE_COMMAND} -E env ${WINE_ENVIRONMENT}
          $<TARGET_FILE:sharpener-cli> ${CMAKE_BINARY_DIR} "${LINUX_CLI}")
 set_tests_properties(windows_cli PROPERTIES FIXTURES_REQUIRED wine)
 
-# The Win32 native layer, linked for real without Qt.
-add_executable(win32_native_link_check ${CMAKE_CURRENT_SOURCE_DIR}/wine/Win32NativeWindowsLinkCheck.cpp)
-target_link_libraries(win32_native_link_check PRIVATE win32_native_windows)
-add_test(NAME win32_native_link_check COMMAND win32_native_link_check)
-set_tests_properties(win32_native_link_check PROPERTIES ENVIRONMENT "${WINE_ENVIRONMENT}" FIXTURES_REQUIRED wine)
+if(NOT SHARPENER_WINDOW)
+  # The Win32 native layer, linked for real without Qt (the window's tests below drive it whole).
+  add_executable(win32_native_link_check ${CMAKE_CURRENT_SOURCE_DIR}/wine/Win32NativeWindowsLinkCheck.cpp)
+  target_link_libraries(win32_native_link_check PRIVATE win32_native_windows)
+  add_test(NAME win32_native_link_check COMMAND win32_native_link_check)
+  set_tests_properties(win32_native_link_check PROPERTIES ENVIRONMENT "${WINE_ENVIRONMENT}" FIXTURES_REQUIRED wine)
+  return()
+endif()
+
+# The window from the folder a user unzips, driven on a private X display: layout, integrated
+# save, language switch, owner window, missing model; beside the Linux window where one is given.
+add_executable(owner_host ${CMAKE_CURRENT_SOURCE_DIR}/wine/owner_host.c)
+set_target_properties(owner_host PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WINE_AIDS_DIR})
+target_link_options(owner_host PRIVATE -municode)
+add_test(NAME windows_window COMMAND ${CMAKE_COMMAND} -E env ${WINE_ENVIRONMENT}
+         ${CMAKE_CURRENT_SOURCE_DIR}/wine/window_under_wine.sh ${WINE64}
+         ${SHARPENER_WIN_FOLDER} $<TARGET_FILE:owner_host> "${LINUX_CLI}")
+set_tests_properties(windows_window PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 900)

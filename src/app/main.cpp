@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ObjectRemoverApp.h"
+#include "app/ProgramArguments.h"
 #include "app/RuntimeLibraries.h"
 #include "app/Splash.h"
 #include "desktop/ProcessShell.h"
@@ -23,8 +24,7 @@ using namespace sharpener;
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    const CommandLineResult parsed = _parse_command_line(arguments);
+    const CommandLineResult parsed = _parse_command_line(programArguments(argc, argv));
     if (!parsed.options) {
         std::fputs(parsed.standardOutput.c_str(), stdout);
         std::fputs(parsed.standardError.c_str(), stderr);
