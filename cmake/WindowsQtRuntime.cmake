@@ -7,8 +7,9 @@ set(QT_RUNTIME_PLUGINS
   imageformats Qt6::QICOPlugin
   imageformats Qt6::QJpegPlugin
   imageformats Qt6::QGifPlugin)
-set(qt_copies COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui>
-    $<TARGET_FILE:Qt6::Widgets> ${SHARPENER_WIN_FOLDER})
+set(QT_RUNTIME_DLLS $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>)
+set(qt_copies COMMAND ${CMAKE_COMMAND} -E copy_if_different ${QT_RUNTIME_DLLS} ${SHARPENER_WIN_FOLDER})
+install(FILES ${QT_RUNTIME_DLLS} DESTINATION .)
 while(QT_RUNTIME_PLUGINS)
   list(POP_FRONT QT_RUNTIME_PLUGINS folder plugin)
   if(NOT TARGET ${plugin})
@@ -16,6 +17,7 @@ while(QT_RUNTIME_PLUGINS)
   endif()
   list(APPEND qt_copies COMMAND ${CMAKE_COMMAND} -E make_directory ${SHARPENER_WIN_FOLDER}/${folder}
        COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${plugin}> ${SHARPENER_WIN_FOLDER}/${folder})
+  install(FILES $<TARGET_FILE:${plugin}> DESTINATION ${folder})
 endforeach()
 # Qt's DLLs take the threads library of the compiler as a DLL.
 find_file(WINPTHREAD_DLL libwinpthread-1.dll PATHS /usr/${MINGW_TRIPLE}/lib NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH)
@@ -23,5 +25,6 @@ if(NOT WINPTHREAD_DLL)
   message(FATAL_ERROR "libwinpthread-1.dll not found (Debian: mingw-w64-x86-64-dev)")
 endif()
 list(APPEND qt_copies COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WINPTHREAD_DLL} ${SHARPENER_WIN_FOLDER})
+install(FILES ${WINPTHREAD_DLL} DESTINATION .)
 add_custom_target(windows_qt_runtime ALL ${qt_copies} VERBATIM)
 add_dependencies(windows_qt_runtime windows_program_folder)

@@ -76,6 +76,8 @@ add_executable(owner_host ${CMAKE_CURRENT_SOURCE_DIR}/wine/owner_host.c)
 set_target_properties(owner_host PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WINE_AIDS_DIR})
 target_link_options(owner_host PRIVATE -municode)
 add_test(NAME windows_window COMMAND ${CMAKE_COMMAND} -E env ${WINE_ENVIRONMENT}
-         ${CMAKE_CURRENT_SOURCE_DIR}/wine/window_under_wine.sh ${WINE64}
-         ${SHARPENER_WIN_FOLDER} $<TARGET_FILE:owner_host> "${LINUX_CLI}")
-set_tests_properties(windows_window PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 900)
+         ${CMAKE_CURRENT_SOURCE_DIR}/wine/window_under_wine.sh ${WINE64} ${SHARPENER_WIN_FOLDER}
+         $<TARGET_FILE:owner_host> ${CMAKE_BINARY_DIR}/windows_window_shots
+         ${CMAKE_BINARY_DIR}/wine-prefix-window "${LINUX_CLI}")
+# Its own prefix and display: the window's Wine server must know the display from the start.
+set_tests_properties(windows_window PROPERTIES TIMEOUT 900)
