@@ -39,8 +39,9 @@ file(GLOB STORAGE_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/storage/*.
 list(FILTER STORAGE_TESTS EXCLUDE REGEX "Posix[^/]*\\.cpp$")
 windows_test(test_storage SOURCES ${STORAGE_TESTS} LIBRARIES storage)
 
-# The error files, the part of the error reporting that needs no window.
-windows_test(test_errors_core SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/errors/ErrorFilesTest.cpp LIBRARIES errors_core)
+# The error files and stack traces, the part of the error reporting that needs no window.
+windows_test(test_errors_core SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/errors/ErrorFilesTest.cpp
+             ${CMAKE_CURRENT_SOURCE_DIR}/errors/StackTraceTest.cpp LIBRARIES errors_core)
 
 file(GLOB I18N_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/i18n/*.cpp)
 windows_test(test_i18n SOURCES ${I18N_TESTS} LIBRARIES i18n nlohmann_json::nlohmann_json)

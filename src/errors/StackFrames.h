@@ -6,7 +6,11 @@
 namespace sharpener {
 
 // Return addresses of the calls leading to the caller of this function, innermost first;
-// skipFrames drops that many more innermost frames.
+// skipFrames drops that many more innermost frames. Takes at most `capacity` into `frames` and
+// gives the count; allocates nothing, so a throw may call it while memory is exhausted.
+int captureReturnAddresses(void** frames, int capacity, int skipFrames) noexcept;
+
+// The same as a list.
 std::vector<void*> captureReturnAddresses(int skipFrames);
 
 // One readable line for a return address: the function's name where the module tells it,

@@ -8,13 +8,14 @@
 
 namespace sharpener {
 
-[[gnu::noinline]] std::vector<void*> captureReturnAddresses(int skipFrames) {
-    constexpr int kMaxFrames = 64;
-    void* frames[kMaxFrames];
-    const int count = ::backtrace(frames, kMaxFrames);
+[[gnu::noinline]] int captureReturnAddresses(void** frames, int capacity, int skipFrames) noexcept {
+    constexpr int kMaxFrames = 96;
+    void* all[kMaxFrames];
+    const int count = ::backtrace(all, kMaxFrames);
     const int first = 1 + (skipFrames > 0 ? skipFrames : 0);
-    if (count <= first) return {};
-    return std::vector<void*>(frames + first, frames + count);
+    int taken = 0;
+    for (int i = first; i < count && taken < capacity; ++i) frames[taken++] = all[i];
+    return taken;
 }
 
 // A return address points behind its call, possibly past the end of a function that ends in a

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <sstream>
@@ -55,12 +56,11 @@ std::string nearestExport(HMODULE module, std::uintptr_t offset) {
 
 }  // namespace
 
-[[gnu::noinline]] std::vector<void*> captureReturnAddresses(int skipFrames) {
-    constexpr ULONG kMaxFrames = 62;  // the limit of older systems
-    void* frames[kMaxFrames];
+[[gnu::noinline]] int captureReturnAddresses(void** frames, int capacity, int skipFrames) noexcept {
     const ULONG first = 1 + static_cast<ULONG>(skipFrames > 0 ? skipFrames : 0);
-    const USHORT count = CaptureStackBackTrace(first, kMaxFrames - first, frames, nullptr);
-    return std::vector<void*>(frames, frames + count);
+    // Older systems take fewer than 63 frames in all, skipped ones included.
+    const ULONG wanted = std::min<ULONG>(static_cast<ULONG>(capacity > 0 ? capacity : 0), 62 - first);
+    return CaptureStackBackTrace(first, wanted, frames, nullptr);
 }
 
 // A return address points behind its call, possibly past the end of a function that ends in a

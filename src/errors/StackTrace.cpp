@@ -32,6 +32,13 @@ std::vector<std::string> readableChain(const std::vector<void*>& frames) {
 
 }  // namespace
 
+[[gnu::noinline]] std::vector<void*> captureReturnAddresses(int skipFrames) {
+    constexpr int kMaxFrames = 64;
+    void* frames[kMaxFrames];
+    const int count = captureReturnAddresses(frames, kMaxFrames, 1 + (skipFrames > 0 ? skipFrames : 0));
+    return std::vector<void*>(frames, frames + count);
+}
+
 [[gnu::noinline]] std::vector<std::string> captureCallChain(int skipFrames) {
     return readableChain(captureReturnAddresses(1 + (skipFrames > 0 ? skipFrames : 0)));
 }

@@ -15,7 +15,7 @@ from PIL import Image
 
 SIDEBAR = 330
 BAR = (0x1D, 0x9B, 0x67)
-TROUGH_MAX = 80  # the trough is a dark grey; the chunk is far brighter in green
+TROUGH = (0x4A, 0x4D, 0x50)
 
 
 def load(path):
@@ -35,12 +35,15 @@ def button(shot, colour, x0, x1):
     mask = mask_of(shot, colour)
     mask[:, :x0] = False
     mask[:, x1:] = False
-    # The largest band of rows: a button, not a stray pixel of the same colour.
+    # Bands of rows at least a button high; the lowest one (the sidebar's open button has the
+    # colour of the Sharpen button below it).
     rows = np.flatnonzero(mask.sum(axis=1) >= 40)
     if rows.size == 0:
         return None
-    bands = np.split(rows, np.flatnonzero(np.diff(rows) > 1) + 1)
-    band = max(bands, key=len)
+    bands = [b for b in np.split(rows, np.flatnonzero(np.diff(rows) > 1) + 1) if len(b) >= 20]
+    if not bands:
+        return None
+    band = bands[-1]
     cols = np.flatnonzero(mask[band].any(axis=0))
     top, bottom, left, right = band[0], band[-1], cols[0], cols[-1]
     inside = shot[top:bottom + 1, left:right + 1]
@@ -51,19 +54,25 @@ def button(shot, colour, x0, x1):
 
 def progress(shot):
     green = mask_of(shot, BAR, 10)
+    trough = mask_of(shot, TROUGH, 6)
     green[:, :SIDEBAR + 10] = False
     counts = green.sum(axis=1)
     row = int(counts.argmax())
     if counts[row] == 0:
         return 0
-    cols = np.flatnonzero(green[row])
-    # The trough continues right of the chunk until the bar ends.
-    right = cols[-1]
-    line = shot[row]
-    end = right
-    while end + 1 < line.shape[0] and line[end + 1].max() < TROUGH_MAX and line[end + 1].max() > 20:
-        end += 1
-    return round(100 * (right - cols[0] + 1) / (end - cols[0] + 1))
+    # Along that row from the chunk's left end while the bar's two colours go on; a few blended
+    # pixels where chunk and trough meet do not end the bar.
+    x = int(np.flatnonzero(green[row])[0])
+    filled = total = gap = 0
+    while x < shot.shape[1] and gap <= 3:
+        if green[row, x] or trough[row, x]:
+            filled += int(green[row, x])
+            total += 1
+            gap = 0
+        else:
+            gap += 1
+        x += 1
+    return (100 * filled) // total
 
 
 def dominant(cell):
