@@ -115,7 +115,7 @@ reset_settings() { rm -rf "$appdata/mresreg"; }
 reset_settings
 "$wine64" "$folder/sharpener.exe" --language DE --input "$(win "$work/photo.png")" >"$work/standalone.log" 2>&1 &
 program=$!
-wait_window "KI-Sch.rfen" 120 >/dev/null || { shoot standalone_timeout; fail "the German window did not appear"; }
+wait_window "KI-Sch.*rfen" 120 >/dev/null || { shoot standalone_timeout; fail "the German window did not appear"; }
 settle 4
 shoot windows_de_start
 click_button "$sharpen_colour" sharpen 60
@@ -139,7 +139,7 @@ if [ -n "$linux_cli" ] && [ -x "$(dirname "$linux_cli")/sharpener" ]; then
   APPDATA=$work/linux-appdata HOME=$work QT_QPA_PLATFORM=xcb "$(dirname "$linux_cli")/sharpener" \
     --language DE --input "$work/photo.png" >"$work/linux.log" 2>&1 &
   linux_program=$!
-  wait_window "KI-Sch.rfen" 60 >/dev/null || fail "the Linux window did not appear"
+  wait_window "KI-Sch.*rfen" 60 >/dev/null || fail "the Linux window did not appear"
   settle 4
   shoot linux_de_start
   click_button "$sharpen_colour" sharpen-linux 60

@@ -3,12 +3,12 @@
 # the mingw-w64 cross compilers, into a cache folder outside the clone:
 #   ${XDG_CACHE_HOME:-$HOME/.cache}/sharpener/qt-6.4.2-win64-<hash of the configure line>
 # The hash covers everything that shapes the build, so a changed line builds a new folder and
-# an old one is never half-reused. A finished build carries the stamp file `done`; anything
-# without it is removed and built again.
+# an old one is never half-reused. A finished build carries the stamp file `done`; an
+# interrupted one resumes, and a folder whose configure step never finished is built afresh.
 #   tools/setup/qt-windows.sh          build if needed, print the install prefix on stdout
 #   tools/setup/qt-windows.sh prefix   print the prefix only (no build)
-# SHARPENER_QT_WIN_CACHE overrides the cache root. Progress goes to stderr and to
-# <cache>/build.log.
+# SHARPENER_QT_WIN_CACHE overrides the cache root; SHARPENER_QT_WIN_MINUTES (70) caps one run
+# of the build. Progress goes to stderr, the compilers' output to <folder>/build.log.
 set -euo pipefail
 mode=${1:-build}
 
@@ -105,21 +105,35 @@ exec 9>"$cache_root/qt-${QT_VERSION}-win64-$key.lock"
 flock 9
 if [ -f "$dir/done" ]; then echo "$prefix"; exit 0; fi
 
-# No stamp: whatever is there is the remains of an interrupted build; start over cleanly.
-rm -rf "$dir"; mkdir -p "$dir"
-: >"$log"
-fetch_source
 start=$SECONDS
-echo "qt-windows: building Qt $QT_VERSION for Windows into $dir (the first time takes about an hour)" >&2
-tar -xJf "$cache_root/download/$ORIG" -C "$dir" || fail "unpacking $ORIG failed"
-src=$(echo "$dir"/qtbase-*)
-[ -f "$src/CMakeLists.txt" ] || fail "no qtbase source in $ORIG"
-printf '%s' "$TOOLCHAIN" >"$dir/toolchain.cmake"
-cmake -S "$src" -B "$dir/build" "${CONFIGURE[@]}" -DCMAKE_TOOLCHAIN_FILE="$dir/toolchain.cmake" \
-  -DCMAKE_INSTALL_PREFIX="$prefix" >>"$log" 2>&1 || fail "configuring Qt failed"
-ninja -C "$dir/build" >>"$log" 2>&1 || fail "building Qt failed"
+if [ -f "$dir/configured" ] && [ -f "$dir/build/build.ninja" ]; then
+  # A configured build that was interrupted: the hash in the folder's name vouches for its
+  # configure line, so Ninja goes on where it stopped.
+  echo "qt-windows: resuming the build of Qt $QT_VERSION for Windows in $dir" >&2
+else
+  # Anything else without a stamp is the remains of an interrupted start; begin afresh.
+  rm -rf "$dir"; mkdir -p "$dir"
+  : >"$log"
+  fetch_source
+  echo "qt-windows: building Qt $QT_VERSION for Windows into $dir (the first time takes about an hour)" >&2
+  tar -xJf "$cache_root/download/$ORIG" -C "$dir" || fail "unpacking $ORIG failed"
+  src=$(echo "$dir"/qtbase-*)
+  [ -f "$src/CMakeLists.txt" ] || fail "no qtbase source in $ORIG"
+  printf '%s' "$TOOLCHAIN" >"$dir/toolchain.cmake"
+  cmake -S "$src" -B "$dir/build" "${CONFIGURE[@]}" -DCMAKE_TOOLCHAIN_FILE="$dir/toolchain.cmake" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" >>"$log" 2>&1 || fail "configuring Qt failed"
+  touch "$dir/configured"
+fi
+# A build that cannot finish in time ends with a clear message instead of holding the test run;
+# the next run resumes it.
+minutes=${SHARPENER_QT_WIN_MINUTES:-70}
+timeout "${minutes}m" ninja -C "$dir/build" >>"$log" 2>&1 || {
+  status=$?
+  [ "$status" -eq 124 ] && fail "Qt's build did not finish within $minutes minutes; the next run resumes it"
+  fail "building Qt failed"
+}
 cmake --install "$dir/build" >>"$log" 2>&1 || fail "installing Qt failed"
-rm -rf "$src" "$dir/build"
+rm -rf "$dir"/qtbase-* "$dir/build"
 echo "qt-windows: built in $((SECONDS - start)) s" >&2
 touch "$dir/done"
 echo "$prefix"
