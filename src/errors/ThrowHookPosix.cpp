@@ -1,14 +1,15 @@
 // The runtime's __cxa_throw is interposed: the executable's definition wins over the one in
 // libstdc++, for throws from shared libraries too (the executables export their symbols).
-#if defined(__GLIBC__) && defined(__GLIBCXX__)
-#include <dlfcn.h>
-
 #include <atomic>
 #include <cstddef>
 #include <exception>
 #include <typeinfo>
 
 #include "errors/ThrowRecorder.h"
+
+// The two macros come from the headers above.
+#if defined(__GLIBC__) && defined(__GLIBCXX__)
+#include <dlfcn.h>
 
 namespace {
 
