@@ -9,7 +9,6 @@
 
 #include "app/CommandLine.h"
 #include "app/ObjectRemoverApp.h"
-#include "app/ProgramArguments.h"
 #include "app/RuntimeLibraries.h"
 #include "app/Splash.h"
 #include "desktop/ProcessShell.h"
@@ -18,6 +17,7 @@
 #include "i18n/CatalogValidation.h"
 #include "i18n_qt/TranslationHooks.h"
 #include "storage/Locations.h"
+#include "storage/ProgramArguments.h"
 #include "ui/GuardedApplication.h"
 
 using namespace sharpener;

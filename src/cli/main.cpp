@@ -18,6 +18,7 @@
 #include "engine/SessionProvider.h"
 #include "storage/Locations.h"
 #include "storage/PathText.h"
+#include "storage/ProgramArguments.h"
 
 namespace fs = std::filesystem;
 using namespace sharpener;
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
     useUtf8Console();
     CliOptions options;
     try {
-        options = parseCliOptions(commandLineArguments(argc, argv));
+        options = parseCliOptions(programArguments(argc, argv));
     } catch (const std::exception& e) {
         std::cerr << "sharpener-cli: " << e.what() << "\n" << kCliUsage;
         return 2;

@@ -32,7 +32,9 @@ CONFIGURE=(
   -DFEATURE_opengl=ON -DFEATURE_opengl_desktop=ON
 )
 
-# The cross toolchain Qt is configured with; it is part of the hash.
+# The cross toolchain Qt is configured with; it is part of the hash. It is kept apart from the
+# project's cmake/mingw-w64-x86_64.cmake on purpose: a change there (test emulator, static
+# programs) must not throw away an hour of Qt's build.
 TOOLCHAIN="set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER ${triple}-gcc-posix)

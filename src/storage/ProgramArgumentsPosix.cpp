@@ -1,4 +1,4 @@
-#include "app/ProgramArguments.h"
+#include "storage/ProgramArguments.h"
 
 namespace sharpener {
 

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "app/ProgramArguments.h"
 #include "storage/PathText.h"
+#include "storage/ProgramArguments.h"
 
 namespace sharpener {
 
