@@ -39,8 +39,9 @@ file(GLOB STORAGE_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/storage/*.
 list(FILTER STORAGE_TESTS EXCLUDE REGEX "Posix[^/]*\\.cpp$")
 windows_test(test_storage SOURCES ${STORAGE_TESTS} LIBRARIES storage)
 
-# The error files, the part of the error reporting that needs no window.
-windows_test(test_errors_core SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/errors/ErrorFilesTest.cpp LIBRARIES errors_core)
+# The error files and stack traces, the part of the error reporting that needs no window.
+windows_test(test_errors_core SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/errors/ErrorFilesTest.cpp
+             ${CMAKE_CURRENT_SOURCE_DIR}/errors/StackTraceTest.cpp LIBRARIES errors_core)
 
 file(GLOB I18N_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/i18n/*.cpp)
 windows_test(test_i18n SOURCES ${I18N_TESTS} LIBRARIES i18n nlohmann_json::nlohmann_json)
@@ -66,8 +67,23 @@ add_test(NAME windows_cli_originals COMMAND ${CMAKE_COMMAND} -E env ${WINE_ENVIR
          $<TARGET_FILE:sharpener-cli> ${CMAKE_BINARY_DIR}/model/realesr-general-x4v3.onnx)
 set_tests_properties(windows_cli_originals PROPERTIES FIXTURES_REQUIRED wine)
 
-# The Win32 native layer, linked for real without Qt.
-add_executable(win32_native_link_check ${CMAKE_CURRENT_SOURCE_DIR}/wine/Win32NativeWindowsLinkCheck.cpp)
-target_link_libraries(win32_native_link_check PRIVATE win32_native_windows)
-add_test(NAME win32_native_link_check COMMAND win32_native_link_check)
-set_tests_properties(win32_native_link_check PROPERTIES ENVIRONMENT "${WINE_ENVIRONMENT}" FIXTURES_REQUIRED wine)
+if(NOT SHARPENER_WINDOW)
+  # The Win32 native layer, linked for real without Qt (the window's tests below drive it whole).
+  add_executable(win32_native_link_check ${CMAKE_CURRENT_SOURCE_DIR}/wine/Win32NativeWindowsLinkCheck.cpp)
+  target_link_libraries(win32_native_link_check PRIVATE win32_native_windows)
+  add_test(NAME win32_native_link_check COMMAND win32_native_link_check)
+  set_tests_properties(win32_native_link_check PROPERTIES ENVIRONMENT "${WINE_ENVIRONMENT}" FIXTURES_REQUIRED wine)
+  return()
+endif()
+
+# The window from the folder a user unzips, driven on a private X display: layout, integrated
+# save, language switch, owner window, missing model; beside the Linux window where one is given.
+add_executable(owner_host ${CMAKE_CURRENT_SOURCE_DIR}/wine/owner_host.c)
+set_target_properties(owner_host PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WINE_AIDS_DIR})
+target_link_options(owner_host PRIVATE -municode)
+add_test(NAME windows_window COMMAND ${CMAKE_COMMAND} -E env ${WINE_ENVIRONMENT}
+         ${CMAKE_CURRENT_SOURCE_DIR}/wine/window_under_wine.sh ${WINE64} ${SHARPENER_WIN_FOLDER}
+         $<TARGET_FILE:owner_host> ${CMAKE_BINARY_DIR}/windows_window_shots
+         ${CMAKE_BINARY_DIR}/wine-prefix-window "${LINUX_CLI}")
+# Its own prefix and display: the window's Wine server must know the display from the start.
+set_tests_properties(windows_window PROPERTIES TIMEOUT 900)

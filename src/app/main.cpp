@@ -18,14 +18,14 @@
 #include "i18n/CatalogValidation.h"
 #include "i18n_qt/TranslationHooks.h"
 #include "storage/Locations.h"
+#include "storage/ProgramArguments.h"
 #include "ui/GuardedApplication.h"
 
 using namespace sharpener;
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    const CommandLineResult parsed = _parse_command_line(arguments);
+    const CommandLineResult parsed = _parse_command_line(programArguments(argc, argv));
     if (!parsed.options) {
         std::fputs(parsed.standardOutput.c_str(), stdout);
         std::fputs(parsed.standardError.c_str(), stderr);

@@ -15,10 +15,6 @@ extern "C" void onStopSignal(int) {
 
 }  // namespace
 
-std::vector<std::string> commandLineArguments(int argc, char** argv) {
-    return std::vector<std::string>(argv + 1, argv + argc);
-}
-
 void useUtf8Console() {}  // terminals here take UTF-8 as it comes
 
 void installCancelHandler(void (*cancel)()) {

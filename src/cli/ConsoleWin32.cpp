@@ -1,13 +1,9 @@
-#include <windows.h>
-// The shell's command-line splitter needs the base declarations above.
 #include <io.h>
-#include <shellapi.h>
+#include <windows.h>
 
 #include <cstdio>
-#include <filesystem>
 
 #include "cli/Console.h"
-#include "storage/PathText.h"
 
 namespace sharpener {
 
@@ -22,16 +18,6 @@ BOOL WINAPI onConsoleControl(DWORD event) {
 }
 
 }  // namespace
-
-std::vector<std::string> commandLineArguments(int, char**) {
-    int count = 0;
-    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::vector<std::string> arguments;
-    for (int i = 1; wide != nullptr && i < count; ++i)
-        arguments.push_back(utf8FromPath(std::filesystem::path(wide[i])));
-    LocalFree(wide);
-    return arguments;
-}
 
 void useUtf8Console() { SetConsoleOutputCP(CP_UTF8); }
 

@@ -22,6 +22,7 @@
 #include "storage/FileErrorText.h"
 #include "storage/Locations.h"
 #include "storage/PathText.h"
+#include "storage/ProgramArguments.h"
 
 namespace fs = std::filesystem;
 using namespace sharpener;
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
     useUtf8Console();
     CliOptions options;
     try {
-        options = parseCliOptions(commandLineArguments(argc, argv));
+        options = parseCliOptions(programArguments(argc, argv));
     } catch (const std::exception& e) {
         std::cerr << "sharpener-cli: " << terminalText(e.what()) << "\n" << kCliUsage;
         return 2;

@@ -1,19 +1,15 @@
 #include "errors/StackTrace.h"
 
 #include <cxxabi.h>
-#include <dlfcn.h>
-#include <execinfo.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <sstream>
 #include <typeinfo>
 
+#include "errors/StackFrames.h"
 #include "errors/ThrowTrace.h"
 
 namespace sharpener {
-namespace {
 
 std::string demangle(const char* name) {
     if (name == nullptr) return {};
@@ -23,23 +19,7 @@ std::string demangle(const char* name) {
     return status == 0 && readable ? std::string(readable.get()) : std::string(name);
 }
 
-// A return address points behind its call, possibly past the end of a function that ends in a
-// call that does not return; one byte back lies inside the calling function.
-std::string readableFrame(void* returnAddress) {
-    const auto address = reinterpret_cast<std::uintptr_t>(returnAddress);
-    const std::uintptr_t inside = address > 0 ? address - 1 : address;
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(inside), &info) == 0 || info.dli_fname == nullptr) {
-        std::ostringstream unknown;
-        unknown << "?? [0x" << std::hex << address << "]";
-        return unknown.str();
-    }
-    const std::string module = info.dli_fname;
-    if (info.dli_sname != nullptr) return demangle(info.dli_sname) + " in " + module;
-    std::ostringstream text;
-    text << module << "+0x" << std::hex << (inside - reinterpret_cast<std::uintptr_t>(info.dli_fbase));
-    return text.str();
-}
+namespace {
 
 // Innermost first in, outermost first out.
 std::vector<std::string> readableChain(const std::vector<void*>& frames) {
@@ -52,13 +32,15 @@ std::vector<std::string> readableChain(const std::vector<void*>& frames) {
 
 }  // namespace
 
-std::vector<std::string> captureCallChain(int skipFrames) {
+[[gnu::noinline]] std::vector<void*> captureReturnAddresses(int skipFrames) {
     constexpr int kMaxFrames = 64;
     void* frames[kMaxFrames];
-    const int count = ::backtrace(frames, kMaxFrames);
-    const int first = 1 + (skipFrames > 0 ? skipFrames : 0);
-    if (count <= first) return {};
-    return readableChain(std::vector<void*>(frames + first, frames + count));
+    const int count = captureReturnAddresses(frames, kMaxFrames, 1 + (skipFrames > 0 ? skipFrames : 0));
+    return std::vector<void*>(frames, frames + count);
+}
+
+[[gnu::noinline]] std::vector<std::string> captureCallChain(int skipFrames) {
+    return readableChain(captureReturnAddresses(1 + (skipFrames > 0 ? skipFrames : 0)));
 }
 
 std::string describeException(std::exception_ptr error) {

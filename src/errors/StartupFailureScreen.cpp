@@ -11,6 +11,7 @@
 #include "errors/StartupLog.h"
 #include "i18n/LanguageHost.h"
 #include "storage/BestEffort.h"
+#include "storage/PathText.h"
 #include "ui/CallbackGuard.h"
 #include "ui/Fonts.h"
 
@@ -22,7 +23,7 @@ std::string startupFailureDetails(const std::string& stage, const std::string& t
     if (logPath) {
         // One blank line after the trace, whose last line already ends in a line break.
         if (!details.ends_with('\n')) details += '\n';
-        details += "\nFehlerprotokoll:\n" + logPath->string();
+        details += "\nFehlerprotokoll:\n" + utf8FromPath(*logPath);
     }
     return details;
 }

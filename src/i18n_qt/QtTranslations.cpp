@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "storage/PathText.h"
+
 namespace sharpener {
 
 namespace {
@@ -21,7 +23,7 @@ bool _install_qt_translations(std::string_view language_code, const std::filesys
         const std::filesystem::path folder = program_folder / QT_TRANSLATIONS_SUBDIR;
         const QString file =
             QStringLiteral("qtbase_") + QString::fromStdString(std::string(language_code)).toLower();
-        const bool loaded = next->load(file, QString::fromStdString(folder.string()));
+        const bool loaded = next->load(file, QString::fromStdString(utf8FromPath(folder)));
         if (installed()) QCoreApplication::removeTranslator(installed().get());
         installed().reset();
         if (!loaded) return false;

@@ -12,6 +12,13 @@
 
 namespace sharpener {
 
+// The outermost frame of every thread's chain.
+#ifdef _WIN32
+constexpr const char* kThreadStart = "BaseThreadInitThunk";
+#else
+constexpr const char* kThreadStart = "__libc_start";
+#endif
+
 // Outside the anonymous namespace: only functions with external linkage have exported names.
 [[gnu::noinline]] void decodeTileHeaderForTraceTest(int tile) {
     throw std::runtime_error("tile " + std::to_string(tile) + " has no header");
@@ -108,7 +115,7 @@ TEST(StackTrace, ErrorMadeWithoutAThrowFallsBackToTheReportingChain) {
     const auto all = lines(text);
     ASSERT_GE(all.size(), 3u) << text;
     EXPECT_EQ(all.back(), "std::logic_error: made, not thrown");
-    EXPECT_NE(text.find("__libc_start"), std::string::npos) << text;
+    EXPECT_NE(text.find(kThreadStart), std::string::npos) << text;
 }
 
 TEST(StackTrace, CallChainRunsFromTheProgramStartToTheCaller) {
@@ -117,7 +124,7 @@ TEST(StackTrace, CallChainRunsFromTheProgramStartToTheCaller) {
     for (const auto& frame : chain) shown += frame + "\n";
     ASSERT_GE(chain.size(), 2u) << shown;
     const auto start = std::find_if(chain.begin(), chain.end(), [](const std::string& f) {
-        return f.find("__libc_start") != std::string::npos;
+        return f.find(kThreadStart) != std::string::npos;
     });
     ASSERT_NE(start, chain.end()) << shown;
     EXPECT_LT(start - chain.begin(), static_cast<long>(chain.size()) - 1) << "outermost first\n" << shown;

@@ -17,7 +17,9 @@ APT_PACKAGES=(build-essential cmake pkg-config git
   python3-pil python3-numpy python3-onnx
   xvfb xauth imagemagick xdotool openbox bc
   fonts-dejavu-core libimage-exiftool-perl
-  g++-mingw-w64-x86-64-posix wine64 googletest)
+  g++-mingw-w64-x86-64-posix wine64 googletest
+  # Qt for Windows (tools/setup/qt-windows.sh): Debian's Qt tools serve as its host tools.
+  ninja-build xz-utils qt6-base-dev-tools)
 
 # bench/*.py read their photos from scikit-image's samples.
 [ "$mode" = bench ] && APT_PACKAGES+=(python3-skimage)

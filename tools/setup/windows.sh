@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# The Windows x64 build of everything below the window, cross-compiled with mingw-w64 and
-# tested under Wine. Called by tools/setup/setup.sh after the Linux build.
+# The Windows x64 build, the window included, cross-compiled with mingw-w64 and tested under
+# Wine. Called by tools/setup/setup.sh after the Linux build. Qt for Windows comes from
+# tools/setup/qt-windows.sh (built once per machine, about an hour the first time).
 #   tools/setup/windows.sh fetch   libvips and ONNX Runtime for Windows into third_party/
 #   tools/setup/windows.sh build   fetch, then build into build-win/ (the folder a user unzips is
 #                            build-win/sharpener-win64)
 #   tools/setup/windows.sh test [LINUX_CLI]
 #                            build, then run the Windows test programs and sharpener-cli under
 #                            wine64 with a throw-away prefix inside build-win/; with the Linux
-#                            sharpener-cli given, the two builds' pixels are compared
+#                            sharpener-cli given, the two builds' pixels are compared, and the
+#                            window is driven on a private X display beside the Linux one
+# SHARPENER_WINDOWS_WINDOW=ON adds the window: Qt for Windows, sharpener.exe and its tests.
 set -euo pipefail
 mode=${1:-build}
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -55,13 +58,32 @@ fetch() {
 
 build_dir=${SHARPENER_WIN_BUILD_DIR:-build-win}
 
+window=${SHARPENER_WINDOWS_WINDOW:-OFF}
+
 build() {
   fetch
+  local toolchain=$root/cmake/mingw-w64-x86_64.cmake options=(-DSHARPENER_WINDOW=OFF)
+  if [ "$window" = ON ]; then
+    local qt
+    qt=$(tools/setup/qt-windows.sh) || {
+      echo "windows: Qt for Windows could not be built; without SHARPENER_WINDOWS_WINDOW=ON the rest builds without the window" >&2
+      exit 1; }
+    # Qt's own toolchain file finds Qt for Windows and Debian's host tools, then loads ours.
+    options=(-DSHARPENER_WINDOW=ON -DSHARPENER_BENCHMARKS=OFF
+      -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain")
+    toolchain=$qt/lib/cmake/Qt6/qt.toolchain.cmake
+  fi
+  # A toolchain cannot change in a configured folder: another one starts the folder afresh.
+  if [ -f "$build_dir/CMakeCache.txt" ] && [ "$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' \
+    "$build_dir/CMakeCache.txt")" != "$toolchain" ]; then
+    rm -rf "$build_dir/CMakeCache.txt" "$build_dir/CMakeFiles"
+  fi
   if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
+    cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+      "${options[@]}" >/dev/null
   fi
   cmake --build "$build_dir" -j"$(nproc)"
+  cmake --build "$build_dir" --target windows_zip >/dev/null
   tools/model/install_model.sh "$build_dir" --no-install
 }
 
