@@ -17,16 +17,17 @@ ORIG=qt6-base_${QT_VERSION}+dfsg.orig.tar.xz
 ORIG_SHA256=4f14b89a9463a540fd84a6718b8519a2297119b454ef547721015a9e9019ae9e
 triple=x86_64-w64-mingw32
 
-# Trimmed to what the window loads: Core, Gui, Widgets and their plugins. OpenGL stays on because the Windows platform
-# plugin of 6.4.2 does not compile without it; tablet events are off because Debian's source
-# lacks wintab.h.
+# Trimmed to what the window loads: Core, Gui, Widgets and their plugins. OpenGL stays on because
+# the Windows platform plugin of 6.4.2 does not compile without it; tablet events are off because
+# Debian's source lacks wintab.h. With Direct2D off, 6.4.2's Gui leaves out the DirectWrite 3
+# font database that the platform plugin still calls, so that goes too (GDI's serves).
 CONFIGURE=(
   -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
   -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
   -DFEATURE_tabletevent=OFF -DFEATURE_testlib=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
-  -DFEATURE_direct2d=OFF -DFEATURE_vulkan=OFF -DFEATURE_sql_sqlite=OFF
+  -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF -DFEATURE_vulkan=OFF -DFEATURE_sql_sqlite=OFF
   -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF
   -DFEATURE_system_jpeg=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF
   -DFEATURE_opengl=ON -DFEATURE_opengl_desktop=ON
