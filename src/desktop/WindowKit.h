@@ -20,8 +20,6 @@ bool isWindowMaximized(QWidget* window);
 // Maximised through the toolkit, leaving a minimised or full-screen state.
 void maximizeWindow(QWidget* window);
 
-// Pending geometry and layout work only; timers and idle requests do not run.
-void processPendingLayout();
 // Everything pending, timers and idle requests included.
 void processPendingEvents();
 

@@ -84,10 +84,6 @@ QString frameStyle(const QString& objectName, const QString& colour, int cornerR
     return style + " }";
 }
 
-QString transparentStyle(const QString& objectName) {
-    return QString("#%1 { background: transparent; border: none; }").arg(objectName);
-}
-
 QString segmentedButtonStyle() {
     // Two checkable buttons drawn as one control: the outer corners rounded, the chosen one blue.
     return QString(

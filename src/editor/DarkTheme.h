@@ -35,7 +35,6 @@ QString labelStyle(const QString& textColour);
 // Style for the frame with this object name only, so that children keep their own look.
 QString frameStyle(const QString& objectName, const QString& colour, int cornerRadius = 0,
                    int borderWidth = 0, const QString& borderColour = {});
-QString transparentStyle(const QString& objectName);
 QString segmentedButtonStyle();
 QString sliderStyle();
 QString scrollAreaStyle(const QString& objectName, const QString& colour, const QString& handle,

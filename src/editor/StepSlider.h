@@ -19,8 +19,6 @@ public:
 
     double valueAt(int position) const;
     int positionOf(double value) const;
-    // The value the handle stands for.
-    double currentValue() const { return valueAt(value()); }
 
 private:
     void showValue(double value);
