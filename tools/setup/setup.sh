@@ -21,8 +21,8 @@ APT_PACKAGES=(build-essential cmake pkg-config git
   # Qt for Windows (tools/setup/qt-windows.sh): Debian's Qt tools serve as its host tools.
   ninja-build xz-utils qt6-base-dev-tools)
 
-# bench/*.py read their photos from scikit-image's samples.
-[ "$mode" = bench ] && APT_PACKAGES+=(python3-skimage)
+# The Wine tests and bench/*.py read their photos from scikit-image's samples.
+case "$mode" in test | bench) APT_PACKAGES+=(python3-skimage) ;; esac
 
 missing=()
 for p in "${APT_PACKAGES[@]}"; do
