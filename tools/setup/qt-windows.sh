@@ -135,7 +135,7 @@ timeout "${minutes}m" ninja -C "$dir/build" >>"$log" 2>&1 || {
   [ "$status" -eq 124 ] && fail "Qt's build did not finish within $minutes minutes; the next run resumes it"
   fail "building Qt failed"
 }
-cmake --install "$dir/build" >>"$log" 2>&1 || fail "installing Qt failed"
+cmake --install "$dir/build" --strip >>"$log" 2>&1 || fail "installing Qt failed"
 rm -rf "$dir"/qtbase-* "$dir/build"
 echo "qt-windows: built in $((SECONDS - start)) s" >&2
 touch "$dir/done"
