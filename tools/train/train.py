@@ -122,6 +122,16 @@ def branch_loss(out, target, a) -> torch.Tensor:
             + a.ssim_weight * (1.0 - ssim(out, target)).mean())
 
 
+def per_sample_error(out, target) -> torch.Tensor:
+    return (out - target).abs().mean(dim=(1, 2, 3)) + (1.0 - ssim(out, target))
+
+
+def harm_loss(out, source, target) -> torch.Tensor:
+    """How far each result is worse than leaving the photo as it came: the pass must never
+    make a photo worse than doing nothing, whatever softening it met."""
+    return F.relu(per_sample_error(out, target) - per_sample_error(source, target).detach()).mean()
+
+
 @torch.no_grad()
 def update_average(avg, net, decay: float) -> None:
     """One step of the weights' exponential moving average: with batches of 8 single steps
@@ -167,6 +177,8 @@ def main() -> None:
                     help="weight of the strength-80 loss on degraded crops; 70 has 1 on degraded crops")
     ap.add_argument("--clean-weight", type=float, default=1.0,
                     help="weight of the strength-70 loss on clean crops: how much leaving a sharp photo alone counts")
+    ap.add_argument("--harm-weight", type=float, default=0.0,
+                    help="weight of the penalty on results worse than the untouched input, at both strengths")
     ap.add_argument("--val-data", help="data file whose validation crops are used (default: the first --data)")
     ap.add_argument("--val-every", type=int, default=200)
     ap.add_argument("--val-count", type=int, default=150)
@@ -246,6 +258,10 @@ def main() -> None:
         if not soft.all():
             sharp = ~soft
             loss = loss + a.clean_weight * sharp.float().mean() * branch_loss(y70[sharp], target[sharp], a)
+        if a.harm_weight:
+            source = inner(x)
+            loss = loss + a.harm_weight * (harm_loss(y70, source, target)
+                                           + a.weight_80 * harm_loss(y80, source, target))
         opt.zero_grad(set_to_none=True)
         loss.backward()
         opt.step()
