@@ -20,18 +20,24 @@ while(QT_RUNTIME_PLUGINS)
   install(FILES $<TARGET_FILE:${plugin}> DESTINATION ${folder})
 endwhile()
 # Qt's DLLs take the compiler's threads library as a DLL, and its plugins (linked as modules,
-# which the static-runtime flags of its build did not reach) the C++ runtime too.
+# which the static-runtime flags of its build did not reach) the C++ runtime too; Debian's
+# copies carry debug information, a third of the folder, so the folder gets stripped ones.
 set(compiler_dlls)
+file(GLOB gcc_dirs LIST_DIRECTORIES true /usr/lib/gcc/${MINGW_TRIPLE}/*-posix)
 foreach(dll libwinpthread-1.dll libstdc++-6.dll libgcc_s_seh-1.dll)
   string(MAKE_C_IDENTIFIER ${dll} var)
-  file(GLOB gcc_dirs LIST_DIRECTORIES true /usr/lib/gcc/${MINGW_TRIPLE}/*-posix)
   find_file(DLL_${var} ${dll} PATHS /usr/${MINGW_TRIPLE}/lib ${gcc_dirs} NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH)
   if(NOT DLL_${var})
     message(FATAL_ERROR "${dll} not found (Debian: mingw-w64-x86-64-dev, g++-mingw-w64-x86-64-posix)")
   endif()
-  list(APPEND compiler_dlls ${DLL_${var}})
+  set(stripped ${CMAKE_BINARY_DIR}/compiler-runtime/${dll})
+  add_custom_command(OUTPUT ${stripped}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/compiler-runtime
+    COMMAND ${CMAKE_STRIP} --strip-unneeded -o ${stripped} ${DLL_${var}}
+    DEPENDS ${DLL_${var}} VERBATIM)
+  list(APPEND compiler_dlls ${stripped})
 endforeach()
 list(APPEND qt_copies COMMAND ${CMAKE_COMMAND} -E copy_if_different ${compiler_dlls} ${SHARPENER_WIN_FOLDER})
 install(FILES ${compiler_dlls} DESTINATION .)
-add_custom_target(windows_qt_runtime ALL ${qt_copies} VERBATIM)
+add_custom_target(windows_qt_runtime ALL ${qt_copies} DEPENDS ${compiler_dlls} VERBATIM)
 add_dependencies(windows_qt_runtime windows_program_folder)

@@ -10,7 +10,8 @@
 #                            wine64 with a throw-away prefix inside build-win/; with the Linux
 #                            sharpener-cli given, the two builds' pixels are compared, and the
 #                            window is driven on a private X display beside the Linux one
-# SHARPENER_WINDOWS_WINDOW=ON adds the window: Qt for Windows, sharpener.exe and its tests.
+# The window (Qt for Windows, sharpener.exe and its tests) is part of it; SHARPENER_WINDOWS_WINDOW=OFF
+# leaves it out, for a quick look at everything below it.
 set -euo pipefail
 mode=${1:-build}
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -58,7 +59,7 @@ fetch() {
 
 build_dir=${SHARPENER_WIN_BUILD_DIR:-build-win}
 
-window=${SHARPENER_WINDOWS_WINDOW:-OFF}
+window=${SHARPENER_WINDOWS_WINDOW:-ON}
 
 build() {
   fetch
@@ -66,7 +67,7 @@ build() {
   if [ "$window" = ON ]; then
     local qt
     qt=$(tools/setup/qt-windows.sh) || {
-      echo "windows: Qt for Windows could not be built; without SHARPENER_WINDOWS_WINDOW=ON the rest builds without the window" >&2
+      echo "windows: Qt for Windows could not be built; SHARPENER_WINDOWS_WINDOW=OFF builds the rest without the window" >&2
       exit 1; }
     # Qt's own toolchain file finds Qt for Windows and Debian's host tools, then loads ours.
     options=(-DSHARPENER_WINDOW=ON -DSHARPENER_BENCHMARKS=OFF
