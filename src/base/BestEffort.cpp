@@ -5,6 +5,7 @@
 namespace sharpener {
 
 void logFallback(std::string_view what, std::string_view reason) noexcept {
+    if (!debugLogEnabled()) return;
     try {
         std::string line(what);
         line.append(" failed, fallback used: ").append(reason);

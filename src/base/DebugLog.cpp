@@ -44,6 +44,15 @@ void debugLog(std::string_view line) noexcept {
     }
 }
 
+bool debugLogEnabled() noexcept {
+    try {
+        std::lock_guard lock(sinkMutex);
+        return installedSink() || standardErrorWanted();
+    } catch (...) {
+        return false;  // as debugLog: the log cannot report on itself
+    }
+}
+
 void setDebugLogSink(DebugLogSink sink) {
     std::lock_guard lock(sinkMutex);
     installedSink() = std::move(sink);

@@ -11,6 +11,8 @@ inline constexpr const char* kDebugLogVariable = "SHARPENER_DEBUG";
 
 // Writes one line; never throws, from any thread.
 void debugLog(std::string_view line) noexcept;
+// Whether lines go anywhere, so that callers build none for nobody.
+bool debugLogEnabled() noexcept;
 
 // Tests catch the lines; an empty function restores the default.
 using DebugLogSink = std::function<void(std::string_view line)>;
