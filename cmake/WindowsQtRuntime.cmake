@@ -18,7 +18,7 @@ while(QT_RUNTIME_PLUGINS)
   list(APPEND qt_copies COMMAND ${CMAKE_COMMAND} -E make_directory ${SHARPENER_WIN_FOLDER}/${folder}
        COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${plugin}> ${SHARPENER_WIN_FOLDER}/${folder})
   install(FILES $<TARGET_FILE:${plugin}> DESTINATION ${folder})
-endforeach()
+endwhile()
 # Qt's DLLs take the threads library of the compiler as a DLL.
 find_file(WINPTHREAD_DLL libwinpthread-1.dll PATHS /usr/${MINGW_TRIPLE}/lib NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH)
 if(NOT WINPTHREAD_DLL)
