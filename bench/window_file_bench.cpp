@@ -48,6 +48,7 @@ public:
     void open_help_page() override {}
     void _apply_language_to_all_windows() override {}
     void _select_language(const std::string&) override {}
+    bool _show_in_folder(const std::filesystem::path&) override { return false; }
 };
 
 // Says yes to every question and names `saveAs` in the save dialog; never opens a window.

@@ -40,6 +40,7 @@ public:
     void open_help_page() override {}
     void _apply_language_to_all_windows() override {}
     void _select_language(const std::string&) override {}
+    bool _show_in_folder(const std::filesystem::path&) override { return false; }
     fs::path _model_folder() const override { return models; }
     void _render_canvas() override {
         ObjectRemoverPanel::_render_canvas();

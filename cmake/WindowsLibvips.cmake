@@ -14,3 +14,4 @@ target_include_directories(vips_cpp SYSTEM PUBLIC ${VIPS_WIN_ROOT}/include
 target_link_libraries(vips_cpp PUBLIC ${VIPS_WIN_DLL})
 # Foreign code: its warnings are not ours to fix.
 target_compile_options(vips_cpp PRIVATE -w)
+set_target_properties(vips_cpp PROPERTIES COMPILE_WARNING_AS_ERROR OFF)

@@ -3,7 +3,10 @@
 set(GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources (Debian: googletest)")
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+# Foreign code: its warnings are not ours to fix.
+set(CMAKE_COMPILE_WARNING_AS_ERROR OFF)
 add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+set(CMAKE_COMPILE_WARNING_AS_ERROR ON)
 
 # The stand-in for the bcryptprimitives.dll Wine 8 lacks, in a folder of its own on WINEPATH.
 set(WINE_AIDS_DIR ${CMAKE_BINARY_DIR}/wine-aids)
@@ -34,6 +37,9 @@ function(windows_test name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${WINE_ENVIRONMENT}" FIXTURES_REQUIRED wine
                        WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()
+
+file(GLOB BASE_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/base/*.cpp)
+windows_test(test_base SOURCES ${BASE_TESTS} LIBRARIES base)
 
 file(GLOB STORAGE_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/storage/*.cpp)
 list(FILTER STORAGE_TESTS EXCLUDE REGEX "Posix[^/]*\\.cpp$")

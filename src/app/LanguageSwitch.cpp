@@ -2,12 +2,12 @@
 #include <filesystem>
 
 #include "app/ObjectRemoverApp.h"
+#include "base/Text.h"
 #include "i18n/LanguageCatalogs.h"
 #include "i18n/Placeholders.h"
 #include "i18n_qt/QtTranslations.h"
 #include "storage/Settings.h"
 #include "storage/StorageConstants.h"
-#include "storage/Text.h"
 #include "ui/Toolkit.h"
 
 namespace sharpener {

@@ -14,6 +14,8 @@
 #include <iostream>
 
 #include "app/RuntimeLibraries.h"
+#include "base/BestEffort.h"
+#include "desktop/ShowInFolder.h"
 #include "desktop/WindowIcon.h"
 #include "desktop/WindowKit.h"
 #include "editor/DarkTheme.h"
@@ -23,12 +25,13 @@
 #include "errors/StartupFailureScreen.h"
 #include "errors/StartupLog.h"
 #include "i18n/Placeholders.h"
-#include "storage/BestEffort.h"
+#include "storage/Locations.h"
 #include "storage/Settings.h"
 #include "ui/CallbackGuard.h"
 #include "ui/Fonts.h"
 #include "ui/PendingLayout.h"
 #include "ui/Scheduler.h"
+#include "ui/ThemeColours.h"
 #include "ui/Toolkit.h"
 
 namespace sharpener {
@@ -38,7 +41,8 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-ObjectRemoverApp::ObjectRemoverApp(const CommandLineOptions& options) : QWidget(nullptr) {
+ObjectRemoverApp::ObjectRemoverApp(const CommandLineOptions& options)
+    : QWidget(nullptr), DesktopWindowHost(desktopCallbacks()) {
     if (options.integrated) {
         // Hidden from its creation: nothing of it may flash before the reveal.
         bestEffort([&] { hide(); });
@@ -57,7 +61,7 @@ ObjectRemoverApp::ObjectRemoverApp(const CommandLineOptions& options) : QWidget(
     if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
         applyDarkTheme(*application);
     setObjectName("root");
-    setStyleSheet("QWidget#root { background: #0b0d12; }");
+    setStyleSheet(QString("QWidget#root { background: %1; }").arg(theme::WINDOW));
     setAttribute(Qt::WA_StyledBackground);
     flushPendingLayout();
 
@@ -77,12 +81,13 @@ ObjectRemoverApp::~ObjectRemoverApp() { setCallbackErrorHandler(nullptr); }
 void ObjectRemoverApp::_build_boot_placeholder() {
     _boot_frame = new QFrame(this);
     _boot_frame->setObjectName("bootFrame");
-    _boot_frame->setStyleSheet("QFrame#bootFrame { background: #0b0d12; border: none; }");
+    _boot_frame->setStyleSheet(
+        QString("QFrame#bootFrame { background: %1; border: none; }").arg(theme::WINDOW));
     _boot_label = new QLabel(_boot_frame);
     _boot_label->setText(q(fill_placeholders(_tr("startup_message"), {{"app_title", app_title}})));
     _boot_label->setAlignment(Qt::AlignCenter);
     _boot_label->setFont(uiFont(20, true));
-    _boot_label->setStyleSheet("color: #f4f7fb; background: transparent;");
+    _boot_label->setStyleSheet(QString("color: %1; background: transparent;").arg(theme::BRIGHT_TEXT));
     layoutBootPlaceholder();
     flushPendingLayout();
 }
@@ -126,9 +131,9 @@ void ObjectRemoverApp::_run_startup_stages() {
         if (integrated_mode && main_language_bar) main_language_bar->hide();
 
         _begin_startup_stage("Fensterereignisse");
-        _open_shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
-        _open_shortcut->setContext(Qt::ApplicationShortcut);
-        QObject::connect(_open_shortcut, &QShortcut::activated, guarded([this] { _open_image(); }));
+        openShortcut_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
+        openShortcut_->setContext(Qt::ApplicationShortcut);
+        QObject::connect(openShortcut_, &QShortcut::activated, guarded([this] { _open_image(); }));
         _install_editor_input();
 
         _begin_startup_stage("Bildbereich");
@@ -171,11 +176,9 @@ void ObjectRemoverApp::_report_callback_error(std::exception_ptr error) {
 }
 
 std::optional<std::filesystem::path> ObjectRemoverApp::_write_startup_log(const std::string& error_text) {
-    try {
-        return sharpener::_write_startup_log(error_text, _program_folder());
-    } catch (...) {
-        return std::nullopt;  // no program folder: no log
-    }
+    // No program folder: no log.
+    return withFallback("finding the folder of the start-up log", std::nullopt,
+                        [&] { return sharpener::_write_startup_log(error_text, _program_folder()); });
 }
 
 void ObjectRemoverApp::closeEvent(QCloseEvent* event) {
@@ -199,7 +202,7 @@ void ObjectRemoverApp::_close_application() {
         _canvas_photo.reset();
         if (canvas) canvas->clearItems();
     });
-    delete _open_shortcut;
+    delete openShortcut_;
     bestEffort([&] {
         QCoreApplication::exit(0);
         hide();
@@ -218,16 +221,23 @@ QWidget* ObjectRemoverApp::_root_window() { return this; }
 void ObjectRemoverApp::open_help_page() { DesktopWindowHost::open_help_page(); }
 
 void ObjectRemoverApp::_restore_after_native_dialog() { DesktopWindowHost::_restore_after_native_dialog(); }
+bool ObjectRemoverApp::_show_in_folder(const std::filesystem::path& file) { return showInFolder(file); }
 
-bool ObjectRemoverApp::_desktop_integrated_mode() { return integrated_mode; }
-long long ObjectRemoverApp::_desktop_owner_hwnd() { return owner_hwnd; }
-std::string ObjectRemoverApp::_desktop_input_path() { return input_path; }
-QWidget* ObjectRemoverApp::_desktop_language_bar() { return main_language_bar; }
-bool ObjectRemoverApp::_desktop_image_loaded() { return original_image != nullptr; }
-void ObjectRemoverApp::_desktop_open_image(const std::string& path) { _open_image(path); }
-void ObjectRemoverApp::_desktop_schedule_render() { _schedule_render(); }
-std::string ObjectRemoverApp::_desktop_current_language() { return current_language; }
-std::string ObjectRemoverApp::_desktop_tr(const std::string& key) { return _tr(key); }
+DesktopCallbacks ObjectRemoverApp::desktopCallbacks() {
+    // Called while the object is built: every function reads its field when it runs, not now.
+    return {
+        .integratedMode = [this] { return integrated_mode; },
+        .ownerHwnd = [this] { return owner_hwnd; },
+        .inputPath = [this] { return input_path; },
+        .languageBar = [this]() -> QWidget* { return main_language_bar; },
+        .imageLoaded = [this] { return original_image != nullptr; },
+        .openImage = [this](const std::string& path) { _open_image(path); },
+        .scheduleRender = [this] { _schedule_render(); },
+        .currentLanguage = [this] { return current_language; },
+        .tr = [this](const std::string& key) { return _tr(key); },
+        .programFolder = [] { return _runtime_base_directory(); },
+    };
+}
 
 std::unique_ptr<ObjectRemoverApp> _create_application_root_hidden(const CommandLineOptions& options) {
     auto app = std::make_unique<ObjectRemoverApp>(options);

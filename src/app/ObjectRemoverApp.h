@@ -35,6 +35,7 @@ public:
     QWidget* _root_window() override;
     void open_help_page() override;
     void _restore_after_native_dialog() override;
+    bool _show_in_folder(const std::filesystem::path& file) override;
 
     // --- Language switching ---------------------------------------------------------------------
     // Saves the choice first; when that fails, shows why and changes nothing. Otherwise reloads
@@ -67,17 +68,10 @@ private:
     void layoutBootPlaceholder();
     void _show_startup_failure(std::exception_ptr error);
 
-    bool _desktop_integrated_mode() override;
-    long long _desktop_owner_hwnd() override;
-    std::string _desktop_input_path() override;
-    QWidget* _desktop_language_bar() override;
-    bool _desktop_image_loaded() override;
-    void _desktop_open_image(const std::string& path) override;
-    void _desktop_schedule_render() override;
-    std::string _desktop_current_language() override;
-    std::string _desktop_tr(const std::string& key) override;
+    // The desktop layer's view of this object.
+    DesktopCallbacks desktopCallbacks();
 
-    QPointer<QShortcut> _open_shortcut;
+    QPointer<QShortcut> openShortcut_;
 };
 
 // Builds the application object; in integrated mode it stays transparent and off-screen until

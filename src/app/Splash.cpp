@@ -13,8 +13,10 @@
 #include <map>
 
 #include "app/CommandLine.h"
+#include "base/BestEffort.h"
 #include "storage/LanguageDetection.h"
 #include "ui/Fonts.h"
+#include "ui/ThemeColours.h"
 
 namespace sharpener {
 namespace {
@@ -30,11 +32,12 @@ std::string _startup_language(const CommandLineOptions& options) {
 }
 
 std::unique_ptr<QWidget> _create_ai_splash(const CommandLineOptions& options) {
-    try {
+    return withFallback("showing the splash", nullptr, [&] {
         auto splash = std::make_unique<QWidget>(
             nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::SplashScreen);
         splash->setObjectName("splash");
-        splash->setStyleSheet("QWidget#splash, QWidget#splashFrame { background: #0f1218; }");
+        splash->setStyleSheet(
+            QString("QWidget#splash, QWidget#splashFrame { background: %1; }").arg(theme::SURFACE));
         splash->setAttribute(Qt::WA_StyledBackground);
 
         const int width = 560, height = 150;
@@ -56,7 +59,7 @@ std::unique_ptr<QWidget> _create_ai_splash(const CommandLineOptions& options) {
         auto* label =
             new QLabel(QString::fromStdString(STARTUP_AI_TEXTS.at(_startup_language(options))), frame);
         label->setFont(uiFont(14, true));
-        label->setStyleSheet("color: #f4f7fb; background: #0f1218;");
+        label->setStyleSheet(QString("color: %1; background: %2;").arg(theme::BRIGHT_TEXT, theme::SURFACE));
         layout->addWidget(label);
         layout->addSpacing(18);
 
@@ -66,9 +69,10 @@ std::unique_ptr<QWidget> _create_ai_splash(const CommandLineOptions& options) {
         bar->setMinimumWidth(470);
         bar->setFixedHeight(14);
         bar->setStyleSheet(
-            "QProgressBar { background: #252a35; border: 1px solid #252a35; border-radius: 0px; }"
-            "QProgressBar::chunk { background: #1d9b67; border-top: 1px solid #1d9b67;"
-            " border-bottom: 1px solid #168057; }");
+            QString("QProgressBar { background: #252a35; border: 1px solid #252a35; border-radius: 0px; }"
+                    "QProgressBar::chunk { background: %1; border-top: 1px solid %1;"
+                    " border-bottom: 1px solid %2; }")
+                .arg(theme::ACTION, theme::ACTION_HOVER));
         layout->addWidget(bar);
         layout->addStretch(1);
 
@@ -84,9 +88,7 @@ std::unique_ptr<QWidget> _create_ai_splash(const CommandLineOptions& options) {
         splash->repaint();
         QApplication::processEvents();
         return splash;
-    } catch (...) {
-        return nullptr;
-    }
+    });
 }
 
 }  // namespace sharpener

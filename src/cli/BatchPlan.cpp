@@ -5,13 +5,13 @@
 #include <set>
 #include <utility>
 
+#include "base/PathText.h"
+#include "base/Text.h"
 #include "storage/FileErrorText.h"
 #include "storage/FileIdentity.h"
 #include "storage/FolderListing.h"
 #include "storage/PathCompare.h"
-#include "storage/PathText.h"
 #include "storage/ReservedNames.h"
-#include "storage/Text.h"
 
 namespace fs = std::filesystem;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/PathText.h"
 #include "cli/TerminalText.h"
-#include "storage/PathText.h"
 
 namespace sharpener {
 
@@ -14,59 +14,59 @@ constexpr int kBarWidth = 30;
 
 // Nothing is printed until the first photo starts.
 BatchProgress::BatchProgress(std::ostream& out, bool terminal, std::size_t photoCount)
-    : _out(out), _terminal(terminal), _count(photoCount) {}
+    : out_(out), terminal_(terminal), count_(photoCount) {}
 
 void BatchProgress::photoStarted(std::size_t index, const BatchItem& item) {
-    _index = index;
-    _photoFraction = 0;
-    _name = terminalText(utf8FromPath(item.source.filename()));
-    if (_terminal) drawBar();
+    index_ = index;
+    photoFraction_ = 0;
+    name_ = terminalText(utf8FromPath(item.source.filename()));
+    if (terminal_) drawBar();
 }
 
 void BatchProgress::tileDone(int done, int total) {
-    _photoFraction = total > 0 ? static_cast<double>(done) / total : 0;
-    if (_terminal) drawBar();
+    photoFraction_ = total > 0 ? static_cast<double>(done) / total : 0;
+    if (terminal_) drawBar();
 }
 
 void BatchProgress::photoFinished(std::size_t index, const BatchItem& item, const std::string& error) {
     clearBar();
-    const std::string position = std::to_string(index + 1) + "/" + std::to_string(_count) + " ";
+    const std::string position = std::to_string(index + 1) + "/" + std::to_string(count_) + " ";
     if (error.empty()) {
-        _out << position << terminalText(utf8FromPath(item.source)) << " -> "
+        out_ << position << terminalText(utf8FromPath(item.source)) << " -> "
              << terminalText(utf8FromPath(item.target)) << "\n";
     } else {
-        _out << position << terminalText(utf8FromPath(item.source)) << " FAILED: " << terminalText(error)
+        out_ << position << terminalText(utf8FromPath(item.source)) << " FAILED: " << terminalText(error)
              << "\n";
     }
-    _index = index + 1;
-    _photoFraction = 0;
-    _out.flush();
+    index_ = index + 1;
+    photoFraction_ = 0;
+    out_.flush();
 }
 
 void BatchProgress::note(const std::string& text) {
     clearBar();
-    _out << terminalText(text) << "\n";
-    if (_terminal) drawBar();
+    out_ << terminalText(text) << "\n";
+    if (terminal_) drawBar();
 }
 
 void BatchProgress::finish() {
     clearBar();
-    _out.flush();
+    out_.flush();
 }
 
 void BatchProgress::drawBar() {
-    const double whole = _count == 0 ? 1.0 : (static_cast<double>(_index) + _photoFraction) / _count;
+    const double whole = count_ == 0 ? 1.0 : (static_cast<double>(index_) + photoFraction_) / count_;
     const int filled = std::clamp(static_cast<int>(whole * kBarWidth), 0, kBarWidth);
-    _out << "\r\033[K[" << std::string(filled, '#') << std::string(kBarWidth - filled, '.') << "] "
-         << static_cast<int>(std::floor(whole * 100)) << "% " << std::min(_index + 1, _count) << "/" << _count
-         << " " << _name << std::flush;
-    _barShown = true;
+    out_ << "\r\033[K[" << std::string(filled, '#') << std::string(kBarWidth - filled, '.') << "] "
+         << static_cast<int>(std::floor(whole * 100)) << "% " << std::min(index_ + 1, count_) << "/" << count_
+         << " " << name_ << std::flush;
+    barShown_ = true;
 }
 
 void BatchProgress::clearBar() {
-    if (!_barShown) return;
-    _out << "\r\033[K";
-    _barShown = false;
+    if (!barShown_) return;
+    out_ << "\r\033[K";
+    barShown_ = false;
 }
 
 }  // namespace sharpener

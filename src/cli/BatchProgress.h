@@ -26,13 +26,13 @@ private:
     void drawBar();
     void clearBar();
 
-    std::ostream& _out;
-    bool _terminal;
-    std::size_t _count;
-    std::size_t _index = 0;
-    double _photoFraction = 0;
-    std::string _name;
-    bool _barShown = false;
+    std::ostream& out_;
+    bool terminal_;
+    std::size_t count_;
+    std::size_t index_ = 0;
+    double photoFraction_ = 0;
+    std::string name_;
+    bool barShown_ = false;
 };
 
 }  // namespace sharpener

@@ -4,6 +4,7 @@
 #include <new>
 #include <set>
 
+#include "base/PathText.h"
 #include "cli/TerminalText.h"
 #include "engine/EngineError.h"
 #include "engine/ImageFile.h"
@@ -11,7 +12,6 @@
 #include "engine/SharpenPass.h"
 #include "engine/Strength.h"
 #include "storage/FileIdentity.h"
-#include "storage/PathText.h"
 
 namespace sharpener {
 
@@ -23,17 +23,17 @@ public:
     explicit ProtectedFiles(const std::vector<BatchItem>& items) {
         for (const BatchItem& item : items) {
             if (const auto identity = item.error.empty() ? fileIdentity(item.source) : std::nullopt)
-                _sources.insert(*identity);
+                sources_.insert(*identity);
         }
     }
 
     void checkTarget(const BatchItem& item) const {
         const std::optional<FileIdentity> target = fileIdentity(item.target);
         if (!target) return;
-        if (_sources.count(*target) != 0)
+        if (sources_.count(*target) != 0)
             throw EngineError("the result would overwrite a source photo (" + utf8FromPath(item.target) +
                               ")");
-        if (_results.count(*target) != 0) {
+        if (results_.count(*target) != 0) {
             throw EngineError("another photo of this run was already written to " +
                               utf8FromPath(item.target) +
                               " (the disk does not tell upper and lower case apart)");
@@ -41,12 +41,12 @@ public:
     }
 
     void written(const BatchItem& item) {
-        if (const auto identity = fileIdentity(item.target)) _results.insert(*identity);
+        if (const auto identity = fileIdentity(item.target)) results_.insert(*identity);
     }
 
 private:
-    std::set<FileIdentity> _sources;
-    std::set<FileIdentity> _results;
+    std::set<FileIdentity> sources_;
+    std::set<FileIdentity> results_;
 };
 
 std::string megapixels(std::int64_t pixels) { return std::to_string((pixels + 500'000) / 1'000'000); }

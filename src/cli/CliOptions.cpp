@@ -5,8 +5,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "storage/PathText.h"
-#include "storage/Text.h"
+#include "base/PathText.h"
+#include "base/Text.h"
 
 namespace sharpener {
 

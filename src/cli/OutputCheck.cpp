@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/PathText.h"
 #include "storage/AtomicFile.h"
 #include "storage/FileErrorText.h"
-#include "storage/PathText.h"
 
 namespace fs = std::filesystem;
 

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/PathText.h"
 #include "cli/BatchPlan.h"
 #include "cli/BatchProgress.h"
 #include "cli/BatchRun.h"
@@ -21,7 +22,6 @@
 #include "engine/SessionProvider.h"
 #include "storage/FileErrorText.h"
 #include "storage/Locations.h"
-#include "storage/PathText.h"
 #include "storage/ProgramArguments.h"
 
 namespace fs = std::filesystem;

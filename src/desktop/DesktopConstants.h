@@ -1,8 +1,8 @@
 #pragma once
 #include <string_view>
 
-// Windows constants under their own names. Never include this beside <windows.h>, whose macros
-// carry the same names.
+// Windows constants with their values, named in our own style (kSwHide for SW_HIDE), so that
+// the macros of <windows.h> never collide with them.
 
 namespace sharpener {
 
@@ -10,23 +10,23 @@ namespace sharpener {
 inline constexpr int WINDOW_WIDTH = 1280;
 inline constexpr int WINDOW_HEIGHT = 790;
 
-inline constexpr int SW_HIDE = 0;
-inline constexpr int SW_MAXIMIZE = 3;
-inline constexpr int SW_SHOW = 5;
-inline constexpr int SW_RESTORE = 9;
-inline constexpr int GA_ROOT = 2;
-inline constexpr int MONITOR_DEFAULTTOPRIMARY = 1;
-inline constexpr int MONITOR_DEFAULTTONEAREST = 2;
-inline constexpr int GWLP_HWNDPARENT = -8;
+inline constexpr int kSwHide = 0;
+inline constexpr int kSwMaximize = 3;
+inline constexpr int kSwShow = 5;
+inline constexpr int kSwRestore = 9;
+inline constexpr int kGaRoot = 2;
+inline constexpr int kMonitorDefaultToPrimary = 1;
+inline constexpr int kMonitorDefaultToNearest = 2;
+inline constexpr int kGwlpHwndParent = -8;
 
-inline constexpr int PROCESS_PER_MONITOR_DPI_AWARE = 2;
-inline constexpr int SM_CXSMICON = 49;
-inline constexpr int SM_CXICON = 11;
-inline constexpr int IMAGE_ICON = 1;
-inline constexpr unsigned LR_LOADFROMFILE = 0x10;
-inline constexpr unsigned WM_SETICON = 0x80;
-inline constexpr int ICON_SMALL = 0;
-inline constexpr int ICON_BIG = 1;
+inline constexpr int kProcessPerMonitorDpiAware = 2;
+inline constexpr int kSmCxSmIcon = 49;
+inline constexpr int kSmCxIcon = 11;
+inline constexpr int kImageIcon = 1;
+inline constexpr unsigned kLrLoadFromFile = 0x10;
+inline constexpr unsigned kWmSetIcon = 0x80;
+inline constexpr int kIconSmall = 0;
+inline constexpr int kIconBig = 1;
 
 inline constexpr std::string_view KRV_APP_USER_MODEL_ID = "KRV.Sharpener.Application";
 

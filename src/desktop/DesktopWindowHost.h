@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "desktop/NativeWindows.h"
 #include "desktop/WorkArea.h"
@@ -9,11 +11,30 @@ class QWidget;
 
 namespace sharpener {
 
+// What the window operations read from the application object and ask it to do.
+struct DesktopCallbacks {
+    std::function<bool()> integratedMode;
+    std::function<long long()> ownerHwnd;
+    std::function<std::string()> inputPath;
+    // The header's flag bar main_language_bar, or null where there is none.
+    std::function<QWidget*()> languageBar;
+    std::function<bool()> imageLoaded;
+    // Opens a file without a dialog and without touching the last-folder file.
+    std::function<void(const std::string& path)> openImage;
+    // The debounced re-render of the preview.
+    std::function<void()> scheduleRender;
+    std::function<std::string()> currentLanguage;
+    std::function<std::string(const std::string& key)> tr;
+    // Where relative help targets live.
+    std::function<std::filesystem::path()> programFolder;
+};
+
 // The application object's side of the desktop integration: the fields the window operations keep,
 // the hooks the application implements, and the operations themselves, which run on the
 // process-wide native layer.
 class DesktopWindowHost {
 public:
+    explicit DesktopWindowHost(DesktopCallbacks callbacks) : callbacks_(std::move(callbacks)) {}
     virtual ~DesktopWindowHost() = default;
 
     // Cached handle of the main window's outer frame; 0 = not looked up or not available.
@@ -27,21 +48,7 @@ public:
     // The root window; null once it is gone.
     virtual QWidget* _root_window() = 0;
     virtual void _apply_language_to_all_windows() = 0;
-    virtual bool _desktop_integrated_mode() = 0;
-    virtual long long _desktop_owner_hwnd() = 0;
-    virtual std::string _desktop_input_path() = 0;
-    // The header's flag bar main_language_bar, or null where there is none.
-    virtual QWidget* _desktop_language_bar() = 0;
-    virtual bool _desktop_image_loaded() = 0;
-    // Opens a file without a dialog and without touching the last-folder file.
-    virtual void _desktop_open_image(const std::string& path) = 0;
-    // The debounced re-render of the preview.
-    virtual void _desktop_schedule_render() = 0;
-    // The language lookups; by default those of the LanguageHost that is part of the same object.
-    virtual std::string _desktop_current_language();
-    virtual std::string _desktop_tr(const std::string& key);
-    // Where relative help targets live; the program folder unless a test says otherwise.
-    virtual std::filesystem::path _desktop_program_folder();
+    const DesktopCallbacks& callbacks() const { return callbacks_; }
 
     // --- Window operations ---------------------------------------------------------------------
     // Once, from the idle request of the last start-up stage.
@@ -56,6 +63,9 @@ public:
     virtual void _restore_after_native_dialog();
     // The help button's action.
     virtual void open_help_page();
+
+private:
+    DesktopCallbacks callbacks_;
 };
 
 }  // namespace sharpener

@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/PathText.h"
+#include "base/Text.h"
 #include "desktop/BrowserLauncher.h"
 #include "i18n/Placeholders.h"
-#include "storage/PathText.h"
 #include "storage/StorageConstants.h"
-#include "storage/Text.h"
 #include "ui/Toolkit.h"
 
 namespace sharpener {

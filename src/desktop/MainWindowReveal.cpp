@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <string>
 
+#include "base/BestEffort.h"
+#include "base/PathText.h"
 #include "desktop/DesktopConstants.h"
 #include "desktop/DesktopWindowHost.h"
 #include "desktop/WindowKit.h"
-#include "storage/BestEffort.h"
 #include "storage/Locations.h"
-#include "storage/PathText.h"
 #include "ui/PendingLayout.h"
 #include "ui/Scheduler.h"
 
@@ -47,48 +47,33 @@ NativeHandle MainWindowReveal::_main_window_hwnd() {
 }
 
 WorkArea MainWindowReveal::_integrated_work_area() {
-    try {
-        return ownerMonitorWorkArea(native_, host_._desktop_owner_hwnd());
-    } catch (...) {
-        return wholeScreenArea();
-    }
+    return withFallback("finding the owner's work area", wholeScreenArea,
+                        [&] { return ownerMonitorWorkArea(native_, host_.callbacks().ownerHwnd()); });
 }
 
 void MainWindowReveal::_ensure_main_window_maximized() {
     if (host_._applying_full_work_area) return;
-    QWidget* window = nullptr;
-    try {
-        window = host_._root_window();
-    } catch (...) {
-        return;
-    }
+    QWidget* window = withFallback("finding the main window", nullptr, [&] { return host_._root_window(); });
     if (window == nullptr) return;
     if (host_._krv_zoom_done && isWindowMaximized(window)) return;
 
     ScopedFlag applying(host_._applying_full_work_area);
     const WorkArea area = _integrated_work_area();
-    bool done = false;
-    try {
+    const bool done = withFallback("maximising the main window", false, [&] {
         const NativeHandle handle = native_.isWindowsSystem() ? _main_window_hwnd() : 0;
-        if (isUsableHandle(handle)) {
-            if (native_.isZoomed(handle)) {
-                done = true;
-            } else {
-                // Inside the work area, so that Windows maximises on that monitor and a later restore
-                // comes back centred there.
-                const int width = std::min(WINDOW_WIDTH, area.width);
-                const int height = std::min(WINDOW_HEIGHT, area.height);
-                placeWindow(window, area.x + (area.width - width) / 2, area.y + (area.height - height) / 2,
-                            width, height);
-                flushPendingLayout();
-                if (native_.isIconic(handle)) native_.showWindow(handle, SW_RESTORE);
-                native_.showWindow(handle, SW_MAXIMIZE);
-                done = true;
-            }
-        }
-    } catch (...) {
-        done = false;
-    }
+        if (!isUsableHandle(handle)) return false;
+        if (native_.isZoomed(handle)) return true;
+        // Inside the work area, so that Windows maximises on that monitor and a later restore
+        // comes back centred there.
+        const int width = std::min(WINDOW_WIDTH, area.width);
+        const int height = std::min(WINDOW_HEIGHT, area.height);
+        placeWindow(window, area.x + (area.width - width) / 2, area.y + (area.height - height) / 2, width,
+                    height);
+        flushPendingLayout();
+        if (native_.isIconic(handle)) native_.showWindow(handle, kSwRestore);
+        native_.showWindow(handle, kSwMaximize);
+        return true;
+    });
     if (!done) {
         bestEffort([&] {
             placeWindow(window, area);
@@ -126,27 +111,27 @@ void MainWindowReveal::_krv_apply_zoom() {
             const double height = (rect->bottom - rect->top) / area.scale;
             if (width < area.width - KRV_ZOOM_SIZE_TOLERANCE ||
                 height < area.height - KRV_ZOOM_SIZE_TOLERANCE) {
-                native_.showWindow(handle, SW_RESTORE);
-                native_.showWindow(handle, SW_MAXIMIZE);
+                native_.showWindow(handle, kSwRestore);
+                native_.showWindow(handle, kSwMaximize);
                 flushPendingLayout();
             }
         }
         host_._krv_zoom_done = true;
-        host_._desktop_schedule_render();
+        host_.callbacks().scheduleRender();
     });
 }
 
 void MainWindowReveal::_attach_to_owner_window() {
     bestEffort([&] {
         if (!native_.isWindowsSystem()) return;
-        const long long owner_hwnd = host_._desktop_owner_hwnd();
+        const long long owner_hwnd = host_.callbacks().ownerHwnd();
         if (owner_hwnd <= 0 || !native_.isWindow(owner_hwnd)) return;
         // The host may have passed a child window; ownership goes to its top-level window.
-        NativeHandle owner = native_.getAncestor(owner_hwnd, GA_ROOT);
+        NativeHandle owner = native_.getAncestor(owner_hwnd, kGaRoot);
         if (owner == 0) owner = owner_hwnd;
         const NativeHandle handle = _main_window_hwnd();
         if (!isUsableHandle(handle)) return;
-        native_.setWindowLongPtr(handle, GWLP_HWNDPARENT, owner);
+        native_.setWindowLongPtr(handle, kGwlpHwndParent, owner);
     });
 }
 
@@ -175,7 +160,7 @@ void MainWindowReveal::_open_main_window() {
 
     host_._native_main_hwnd = 0;
     const NativeHandle handle = _main_window_hwnd();
-    if (handle != 0) bestEffort([&] { native_.showWindow(handle, SW_HIDE); });
+    if (handle != 0) bestEffort([&] { native_.showWindow(handle, kSwHide); });
     _attach_to_owner_window();
     _ensure_main_window_maximized();
     flushPendingLayout();
@@ -184,7 +169,7 @@ void MainWindowReveal::_open_main_window() {
     bool shown = false;
     if (handle != 0) {
         bestEffort([&] {
-            native_.showWindow(handle, SW_SHOW);
+            native_.showWindow(handle, kSwShow);
             shown = true;
         });
     }
@@ -196,14 +181,13 @@ void MainWindowReveal::_open_main_window() {
     window->activateWindow();
     _krv_start_zoom_retries();
 
-    if (host_._desktop_integrated_mode()) {
-        if (QWidget* bar = host_._desktop_language_bar()) bar->hide();
+    if (host_.callbacks().integratedMode()) {
+        if (QWidget* bar = host_.callbacks().languageBar()) bar->hide();
     }
-    const std::string input = host_._desktop_input_path();
-    if (!input.empty() && !host_._desktop_image_loaded()) {
+    const std::string input = host_.callbacks().inputPath();
+    if (!input.empty() && !host_.callbacks().imageLoaded()) {
         const std::string path = utf8FromPath(expandUser(pathFromUtf8(input)));
-        DesktopWindowHost* host = &host_;
-        scheduler().whenIdle([host, path] { host->_desktop_open_image(path); });
+        scheduler().whenIdle([open = host_.callbacks().openImage, path] { open(path); });
     }
 }
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "base/BestEffort.h"
 #include "desktop/DesktopConstants.h"
 #include "desktop/NativeWindows.h"
-#include "storage/BestEffort.h"
 
 namespace sharpener {
 
@@ -17,7 +17,7 @@ void _enable_windows_dpi_awareness(NativeWindows& native) {
     bool perMonitor = false;
     bestEffort([&] {
         // The result is not looked at: a process that is already aware stays so.
-        native.setProcessDpiAwareness(PROCESS_PER_MONITOR_DPI_AWARE);
+        native.setProcessDpiAwareness(kProcessPerMonitorDpiAware);
         perMonitor = true;
     });
     // No per-monitor support in shcore: the system-wide awareness of user32 instead.

@@ -5,7 +5,7 @@
 #include <QProcess>
 #include <QUrl>
 
-#include "storage/PathText.h"
+#include "base/PathText.h"
 
 namespace sharpener {
 

@@ -7,10 +7,10 @@
 #include <QWidget>
 #include <system_error>
 
+#include "base/BestEffort.h"
+#include "base/PathText.h"
 #include "desktop/DesktopConstants.h"
-#include "storage/BestEffort.h"
 #include "storage/Locations.h"
-#include "storage/PathText.h"
 #include "storage/StorageConstants.h"
 #include "ui/Scheduler.h"
 
@@ -28,15 +28,13 @@ bool isExistingFile(const fs::path& path) {
 }
 
 bool applyToolkitIcon(QWidget* window, const fs::path& icon_path) {
-    try {
+    return withFallback("setting the toolkit's window icon", false, [&] {
         const QIcon icon(QString::fromStdString(utf8FromPath(icon_path)));
         if (icon.isNull() || icon.availableSizes().isEmpty()) return false;
         if (qApp != nullptr) QApplication::setWindowIcon(icon);
         if (window != nullptr) window->setWindowIcon(icon);
         return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 }  // namespace
@@ -70,28 +68,26 @@ bool _set_native_window_icon(NativeWindows& native, QWidget* window, const fs::p
         int fallbackSize;
         int kind;
     };
-    static constexpr IconKind kinds[] = {{SM_CXSMICON, 16, ICON_SMALL}, {SM_CXICON, 32, ICON_BIG}};
-    try {
+    static constexpr IconKind kinds[] = {{kSmCxSmIcon, 16, kIconSmall}, {kSmCxIcon, 32, kIconBig}};
+    return withFallback("setting the native window icon", false, [&] {
         if (window == nullptr) return false;
         const NativeHandle handle = native.frameHandle(window);
         if (handle == 0) return false;
-        NativeHandle target = native.getAncestor(handle, GA_ROOT);
+        NativeHandle target = native.getAncestor(handle, kGaRoot);
         if (target == 0) target = handle;
         bool sent = false;
         for (const auto& kind : kinds) {
             int size = native.getSystemMetrics(kind.metric);
             if (size == 0) size = kind.fallbackSize;
-            const NativeHandle icon = native.loadImage(icon_path, IMAGE_ICON, size, size, LR_LOADFROMFILE);
+            const NativeHandle icon = native.loadImage(icon_path, kImageIcon, size, size, kLrLoadFromFile);
             if (icon == 0) continue;
             NATIVE_ICON_HANDLES.push_back(icon);
-            native.sendMessage(target, WM_SETICON, static_cast<std::uintptr_t>(kind.kind),
+            native.sendMessage(target, kWmSetIcon, static_cast<std::uintptr_t>(kind.kind),
                                static_cast<std::intptr_t>(icon));
             sent = true;
         }
         return sent;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 bool _apply_windows_program_icon(QWidget* window) {
@@ -99,12 +95,10 @@ bool _apply_windows_program_icon(QWidget* window) {
 }
 
 bool _apply_windows_program_icon(NativeWindows& native, QWidget* window, const IconPathSource& icon_path) {
-    fs::path path;
-    try {
-        path = icon_path();
-    } catch (...) {
-        return false;
-    }
+    const std::optional<fs::path> found = withFallback("finding the icon file", std::nullopt,
+                                                       [&] { return std::optional<fs::path>(icon_path()); });
+    if (!found) return false;
+    const fs::path& path = *found;
     const bool exists = isExistingFile(path);
     if (!native.isWindowsSystem()) {
         // Elsewhere the toolkit's icon is all there is; it never counts as a failure.
@@ -122,12 +116,11 @@ void _schedule_windows_program_icon(QWidget* window) {
 }
 
 void _schedule_windows_program_icon(NativeWindows& native, QWidget* window, IconPathSource icon_path) {
-    try {
+    const bool retries = withFallback("applying the window icon", false, [&] {
         _apply_windows_program_icon(native, window, icon_path);
-        if (!native.isWindowsSystem()) return;
-    } catch (...) {
-        return;
-    }
+        return native.isWindowsSystem();
+    });
+    if (!retries) return;
     const QPointer<QWidget> target(window);
     NativeWindows* nativeLayer = &native;
     // A timer that cannot be set leaves the later ones unset.

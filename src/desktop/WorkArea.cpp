@@ -6,9 +6,9 @@
 #include <cmath>
 #include <optional>
 
+#include "base/BestEffort.h"
 #include "desktop/DesktopConstants.h"
 #include "desktop/NativeWindows.h"
-#include "storage/BestEffort.h"
 
 namespace sharpener {
 
@@ -37,11 +37,11 @@ WorkArea ownerMonitorWorkArea(NativeWindows& native, long long owner_hwnd) {
         NativeHandle monitor = 0;
         if (owner_hwnd > 0 && native.isWindow(owner_hwnd)) {
             // A child handle of the host counts by its top-level window.
-            NativeHandle reference = native.getAncestor(owner_hwnd, GA_ROOT);
+            NativeHandle reference = native.getAncestor(owner_hwnd, kGaRoot);
             if (reference == 0) reference = owner_hwnd;
-            monitor = native.monitorFromWindow(reference, MONITOR_DEFAULTTONEAREST);
+            monitor = native.monitorFromWindow(reference, kMonitorDefaultToNearest);
         } else {
-            monitor = native.monitorFromWindow(0, MONITOR_DEFAULTTOPRIMARY);
+            monitor = native.monitorFromWindow(0, kMonitorDefaultToPrimary);
         }
         if (monitor != 0) {
             if (auto work = native.getMonitorWorkArea(monitor)) {

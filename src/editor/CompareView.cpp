@@ -10,7 +10,7 @@
 namespace sharpener {
 
 namespace {
-const QColor kLabelColour("#f4f7fb");
+const QColor kLabelColour(theme::BRIGHT_TEXT);
 constexpr int kLabelMargin = 14;  // device-independent pixels from the picture's top corners
 constexpr int kGrabDistance = 8;  // how near the divider a press takes it
 }  // namespace

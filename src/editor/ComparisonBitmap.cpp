@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/ThemeColours.h"
+
 namespace sharpener {
 
 int comparisonDividerX(int width, double split) {
@@ -15,7 +17,7 @@ QImage composeComparison(const QImage& left, const QImage& right, double split) 
     const int divider = comparisonDividerX(picture.width(), split);
     QPainter painter(&picture);
     painter.drawImage(QPoint(0, 0), left, QRect(0, 0, divider, left.height()));
-    painter.fillRect(QRect(divider - 1, 0, 2, picture.height()), QColor("#f4f7fb"));
+    painter.fillRect(QRect(divider - 1, 0, 2, picture.height()), QColor(theme::BRIGHT_TEXT));
     return picture;
 }
 

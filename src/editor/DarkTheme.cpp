@@ -23,13 +23,13 @@ void applyDarkTheme(QApplication& application) {
     palette.setColor(QPalette::Text, text);
     palette.setColor(QPalette::Button, QColor(theme::ACCENT));
     palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::BrightText, QColor("#ff6b6b"));
+    palette.setColor(QPalette::BrightText, QColor(theme::FAILURE_TEXT));
     palette.setColor(QPalette::Highlight, QColor(theme::ACCENT));
-    palette.setColor(QPalette::HighlightedText, QColor("#ffffff"));
+    palette.setColor(QPalette::HighlightedText, QColor(theme::WHITE));
     palette.setColor(QPalette::ToolTipBase, QColor("#2b2b2b"));
     palette.setColor(QPalette::ToolTipText, text);
     palette.setColor(QPalette::PlaceholderText, disabledText);
-    palette.setColor(QPalette::Link, QColor("#9faeff"));
+    palette.setColor(QPalette::Link, QColor(theme::HIGHLIGHT));
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
         palette.setColor(QPalette::Disabled, role, disabledText);
     }

@@ -2,23 +2,14 @@
 #include <QFont>
 #include <QString>
 
+#include "ui/ThemeColours.h"
+
 class QApplication;
 
 namespace sharpener {
 
-// The dark appearance with the blue accent; the colours of single widgets come from the layout
-// tables and are applied through the style sheets below.
-namespace theme {
-inline const QString ACCENT = "#1f6aa5";
-inline const QString ACCENT_HOVER = "#144870";
-inline const QString BUTTON_TEXT = "#dce4ee";
-inline const QString DISABLED_TEXT = "#8a9099";
-inline const QString TROUGH = "#4a4d50";
-inline const QString WINDOW = "#0b0d12";
-inline const QString SIDEBAR = "#11141b";
-// The ring around the control that has the keyboard focus.
-inline const QString FOCUS = "#f4f7fb";
-}  // namespace theme
+// The dark appearance with the blue accent (colours in ui/ThemeColours.h), applied through the
+// style sheets below.
 
 // Fusion style and a dark palette for the whole application.
 void applyDarkTheme(QApplication& application);

@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include "base/BestEffort.h"
 #include "editor/CanvasBitmap.h"
 #include "engine/DisplayColours.h"
-#include "storage/BestEffort.h"
 
 namespace sharpener {
 

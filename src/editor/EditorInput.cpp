@@ -13,10 +13,10 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "base/PathText.h"
 #include "editor/ObjectRemoverPanel.h"
 #include "editor/PreviewCanvas.h"
 #include "editor/SegmentedButton.h"
-#include "storage/PathText.h"
 #include "ui/CallbackGuard.h"
 
 namespace sharpener {

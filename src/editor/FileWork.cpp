@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include "base/BestEffort.h"
 #include "editor/ObjectRemoverPanel.h"
-#include "storage/BestEffort.h"
 #include "ui/PendingLayout.h"
 
 namespace sharpener {

@@ -5,12 +5,12 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "base/BestEffort.h"
 #include "editor/DarkTheme.h"
 #include "editor/GridPlacement.h"
 #include "editor/ObjectRemoverPanel.h"
 #include "editor/PictureFile.h"
 #include "editor/ThemedWidgets.h"
-#include "storage/BestEffort.h"
 #include "storage/StorageConstants.h"
 
 namespace sharpener {
@@ -70,7 +70,7 @@ void ObjectRemoverPanel::_refresh_language_buttons() {
             if (!button) continue;
             // The text colour is the only mark of the current language.
             bestEffort([&] {
-                button->setStyleSheet(flagButtonStyle(code == current_language ? "#ffffff" : "#d7deea"));
+                button->setStyleSheet(flagButtonStyle(code == current_language ? theme::WHITE : "#d7deea"));
             });
         }
     }

@@ -21,11 +21,8 @@ constexpr QSize kLogoSize(195, 57);
 }  // namespace
 
 std::optional<QImage> ObjectRemoverPanel::_load_header_logo() {
-    try {
-        return readRgbaPicture(_program_folder() / std::string(KRV_LOGO_FILE));
-    } catch (...) {
-        return std::nullopt;
-    }
+    return withFallback("finding the logo", std::nullopt,
+                        [&] { return readRgbaPicture(_program_folder() / std::string(KRV_LOGO_FILE)); });
 }
 
 std::string ObjectRemoverPanel::_header_title_text() {
@@ -41,7 +38,7 @@ void ObjectRemoverPanel::_build_main_header() {
 
     header = new HeaderFrame(root);
     header->setObjectName("header");
-    header->setStyleSheet(frameStyle("header", "#0f1218"));
+    header->setStyleSheet(frameStyle("header", theme::SURFACE));
     header->setFixedHeight(kHeaderHeight);
     rootGrid->addWidget(header, 0, 0, 1, 2);
     QGridLayout* grid = plainGrid(header);
@@ -58,7 +55,7 @@ void ObjectRemoverPanel::_build_main_header() {
         placeInGrid(grid, logo_label, 0, 0, padding(22, 8, 2, 2), Sticky::West);
     }
 
-    app_name_label = makeLabel(header, _header_title_text(), "#f4f7fb", themeFont(22, true));
+    app_name_label = makeLabel(header, _header_title_text(), theme::BRIGHT_TEXT, themeFont(22, true));
     placeInGrid(grid, app_name_label, 0, _logo_image ? 1 : 0,
                 _logo_image ? padding(0, 12, 17, 17) : padding(22, 12, 17, 17), Sticky::West);
     if (!_logo_image) grid->setColumnStretch(0, 1);

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/BestEffort.h"
 #include "editor/BoundVariable.h"
 #include "editor/CanvasEvent.h"
 #include "editor/FitBitmapCache.h"
@@ -31,7 +32,6 @@
 #include "engine/TileTimeEstimator.h"
 #include "i18n/LanguageHost.h"
 #include "i18n/Placeholders.h"
-#include "storage/BestEffort.h"
 #include "ui/Scheduler.h"
 
 class QFrame;
@@ -91,6 +91,9 @@ public:
     // Empty here on purpose: a panel without a native main window (tests, benchmarks) has nothing
     // to bring back.
     virtual void _restore_after_native_dialog() {}
+    // Opens the file manager at the saved file; false when none could be asked. The application
+    // forwards it to the desktop layer.
+    virtual bool _show_in_folder(const std::filesystem::path& file) = 0;
 
     // --- Editor state ---------------------------------------------------------------------------
     ImagePtr original_image;

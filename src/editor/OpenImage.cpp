@@ -4,6 +4,7 @@
 #include <exception>
 #include <sstream>
 
+#include "base/PathText.h"
 #include "editor/ObjectRemoverPanel.h"
 #include "editor/PreviewCanvas.h"
 #include "editor/SupportedFilePatterns.h"
@@ -16,7 +17,6 @@
 #include "errors/OpenFailure.h"
 #include "i18n/Placeholders.h"
 #include "i18n_qt/TranslatedWidgetText.h"
-#include "storage/PathText.h"
 #include "storage/Settings.h"
 #include "ui/PendingLayout.h"
 #include "ui/Toolkit.h"

@@ -4,8 +4,8 @@
 #include <map>
 #include <system_error>
 
+#include "base/PathText.h"
 #include "i18n/Placeholders.h"
-#include "storage/PathText.h"
 
 namespace sharpener {
 

@@ -15,8 +15,8 @@
 namespace sharpener {
 
 namespace {
-const QString kProgressColour = "#9faeff";
-const QString kCanvasColour = "#0f1218";
+const QString kProgressColour = theme::HIGHLIGHT;
+const QString kCanvasColour = theme::SURFACE;
 constexpr int kTimeLabelWidth = 360;
 }  // namespace
 
@@ -24,7 +24,7 @@ void ObjectRemoverPanel::_build_object_canvas() {
     QWidget* root = _root_window();
     auto* rootGrid = qobject_cast<QGridLayout*>(root->layout());
 
-    work = makeFrame(root, "work", "#0b0d12");
+    work = makeFrame(root, "work", theme::WINDOW);
     rootGrid->addWidget(work, 1, 1);
     QGridLayout* workGrid = plainGrid(work);
     workGrid->setColumnStretch(0, 1);
@@ -37,7 +37,7 @@ void ObjectRemoverPanel::_build_object_canvas() {
     headerGrid->setRowMinimumHeight(0, 42);
 
     workspace_title_label =
-        makeLabel(workspace_header, _tr("workspace_title"), "#f4f7fb", themeFont(24, true));
+        makeLabel(workspace_header, _tr("workspace_title"), theme::BRIGHT_TEXT, themeFont(24, true));
     placeInGrid(headerGrid, workspace_title_label, 0, 0, {}, Sticky::West);
     new StatusColumnWidth(work, headerGrid, workspace_title_label);
 
@@ -73,10 +73,10 @@ void ObjectRemoverPanel::_build_object_canvas() {
     progress_bar->setValue(0);
     progress_bar->setTextVisible(false);
     progress_bar->setFixedHeight(18);
-    progress_bar->setStyleSheet(progressBarStyle("#1d9b67", 9));
+    progress_bar->setStyleSheet(progressBarStyle(theme::ACTION, 9));
     placeInGrid(statusGrid, progress_bar, 1, 0, {}, Sticky::Stretch);
 
-    canvas_card = makeFrame(work, "canvas_card", kCanvasColour, 14, 1, "#262c38");
+    canvas_card = makeFrame(work, "canvas_card", kCanvasColour, 14, 1, theme::CARD_BORDER);
     placeInGrid(workGrid, canvas_card, 1, 0, padding(28, 0, 22), Sticky::Fill);
     QGridLayout* cardGrid = plainGrid(canvas_card);
     cardGrid->setRowStretch(0, 1);

@@ -7,10 +7,12 @@
 #include <QResizeEvent>
 #include <QWheelEvent>
 
+#include "ui/ThemeColours.h"
+
 namespace sharpener {
 
 namespace {
-constexpr const char* kFocusColour = "#9faeff";
+const QString kFocusColour = theme::HIGHLIGHT;
 }  // namespace
 
 PreviewCanvas::PreviewCanvas(const QColor& background, QWidget* parent)

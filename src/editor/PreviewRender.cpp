@@ -24,7 +24,7 @@ namespace {
 constexpr int kRenderDelayMs = 40;
 constexpr int kLayoutRetryMs = 80;
 const QColor kHintColour("#8f99aa");
-const QColor kFailureColour("#ff6b6b");
+const QColor kFailureColour(theme::FAILURE_TEXT);
 }  // namespace
 
 void ObjectRemoverPanel::_view_changed(const std::string&) {

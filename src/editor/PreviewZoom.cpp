@@ -14,7 +14,7 @@ namespace sharpener {
 namespace {
 constexpr int kWheelNotch = 120;
 constexpr int kLabelMargin = 14;
-const QColor kZoomLabelColour("#f4f7fb");
+const QColor kZoomLabelColour(theme::BRIGHT_TEXT);
 
 double fitScaleOf(const Image& image, int cw, int ch) {
     return std::min(static_cast<double>(cw) / image.width, static_cast<double>(ch) / image.height);

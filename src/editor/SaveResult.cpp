@@ -5,7 +5,8 @@
 #include <exception>
 #include <system_error>
 
-#include "desktop/ShowInFolder.h"
+#include "base/PathText.h"
+#include "base/Text.h"
 #include "editor/ObjectRemoverPanel.h"
 #include "engine/ImageFile.h"
 #include "errors/ExceptionMessage.h"
@@ -14,8 +15,6 @@
 #include "storage/FileIdentity.h"
 #include "storage/Locations.h"
 #include "storage/PathCompare.h"
-#include "storage/PathText.h"
-#include "storage/Text.h"
 #include "ui/Toolkit.h"
 
 namespace sharpener {
@@ -50,7 +49,7 @@ std::pair<std::string, std::size_t> suggestedFormat(const std::string& sourcePat
 }  // namespace
 
 bool ObjectRemoverPanel::_is_original_file(const std::string& filename) {
-    try {
+    return withFallback("comparing with the original file", false, [&] {
         if (source_path.empty() || filename.empty()) return false;
         const std::filesystem::path source = pathFromUtf8(source_path);
         const std::filesystem::path candidate = pathFromUtf8(filename);
@@ -60,9 +59,7 @@ bool ObjectRemoverPanel::_is_original_file(const std::string& filename) {
         const auto candidateIdentity = fileIdentity(candidate);
         if (sourceIdentity && candidateIdentity) return sourceIdentity == candidateIdentity;
         return comparablePath(source) == comparablePath(candidate);
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 void ObjectRemoverPanel::_warn_original_protected() {
@@ -193,7 +190,7 @@ void ObjectRemoverPanel::showSavedFile() {
 void ObjectRemoverPanel::_reveal_saved_file() {
     const std::optional<std::filesystem::path>& saved = identity_.savedFile();
     if (!saved) return;
-    if (!showInFolder(*saved)) setStatus(_tr("show_in_folder_failed"));
+    if (!_show_in_folder(*saved)) setStatus(_tr("show_in_folder_failed"));
 }
 
 }  // namespace sharpener

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <thread>
 
+#include "base/BestEffort.h"
+#include "base/PathText.h"
 #include "editor/ObjectRemoverPanel.h"
 #include "engine/EngineError.h"
 #include "engine/ModelPath.h"
@@ -14,9 +16,7 @@
 #include "engine/SharpenCancelled.h"
 #include "engine/SharpenPass.h"
 #include "errors/ExceptionMessage.h"
-#include "storage/BestEffort.h"
 #include "storage/Locations.h"
-#include "storage/PathText.h"
 #include "storage/StorageConstants.h"
 #include "ui/Toolkit.h"
 

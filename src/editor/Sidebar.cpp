@@ -16,9 +16,9 @@ namespace sharpener {
 namespace {
 constexpr int kSidebarWidth = 330;
 constexpr int kWrapLength = 275;
-const QString kSidebarColour = "#11141b";
+const QString kSidebarColour = theme::SIDEBAR;
 const QString kMutedText = "#aab3c2";
-const QString kBrightText = "#f4f7fb";
+const QString kBrightText = theme::BRIGHT_TEXT;
 }  // namespace
 
 void ObjectRemoverPanel::_build_object_sidebar() {
@@ -39,7 +39,7 @@ void ObjectRemoverPanel::_build_object_sidebar() {
     sidebar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Tab goes to the controls inside, not to the scrolling frame itself.
     sidebar->setFocusPolicy(Qt::NoFocus);
-    sidebar->setStyleSheet(scrollAreaStyle("sidebar", kSidebarColour, "#303644", "#3a4150"));
+    sidebar->setStyleSheet(scrollAreaStyle("sidebar", kSidebarColour, theme::QUIET, theme::QUIET_HOVER));
     sidebar_body = new QWidget;
     sidebar_body->setObjectName("sidebar_body");
     sidebar_body->setStyleSheet(QString("#sidebar_body { background-color: %1; }").arg(kSidebarColour));
@@ -51,7 +51,8 @@ void ObjectRemoverPanel::_build_object_sidebar() {
         back_frame = makeTransparentFrame(sidebar_host, "back_frame");
         QGridLayout* backGrid = plainGrid(back_frame);
         backGrid->setColumnStretch(0, 1);
-        back_button = makeButton(back_frame, _tr("back_to_menu"), 34, "#c42b1c", "#a82318", themeFont(13));
+        back_button = makeButton(back_frame, _tr("back_to_menu"), 34, theme::DANGER, theme::DANGER_HOVER,
+                                 themeFont(13));
         onClick(back_button, [this] { _close_application(); });
         placeInGrid(backGrid, back_button, 0, 0, padding(18, 6, 12), Sticky::Stretch);
         hostGrid->addWidget(back_frame, 1, 0);
@@ -71,7 +72,8 @@ void ObjectRemoverPanel::_build_object_sidebar() {
     showVariable(description, sidebar_description_text_var);
     placeInGrid(grid, description, 1, 0, padding(20, 0, 12), Sticky::West);
 
-    open_button = makeButton(body, _tr("open_photo"), 40, "#1d9b67", "#168057", themeFont(14, true));
+    open_button =
+        makeButton(body, _tr("open_photo"), 40, theme::ACTION, theme::ACTION_HOVER, themeFont(14, true));
     onClick(open_button, [this] { _open_image(); });
     if (integrated_mode) {
         // The host opens the photo; the button stays for the enable rule but is not shown.
@@ -109,7 +111,8 @@ void ObjectRemoverPanel::_build_object_sidebar() {
     _add_slider_row(body, 7, "sharpen_strength", strength_var, 0, 100, 100, "percent_value",
                     [this](double) { _schedule_blend(); });
 
-    remove_button = makeButton(body, _tr("sharpen_button"), 42, "#1d9b67", "#168057", themeFont(14, true));
+    remove_button =
+        makeButton(body, _tr("sharpen_button"), 42, theme::ACTION, theme::ACTION_HOVER, themeFont(14, true));
     remove_button->setEnabled(false);
     onClick(remove_button, [this] { _start_sharpen(); });
     placeInGrid(grid, remove_button, 9, 0, padding(18, 2, 5), Sticky::Stretch);
@@ -133,7 +136,8 @@ void ObjectRemoverPanel::_build_object_sidebar() {
     saved_path_label->setWordWrap(true);
     saved_path_label->hide();
     placeInGrid(grid, saved_path_label, 13, 0, padding(20, 0, 6), Sticky::West);
-    reveal_button = makeButton(body, _tr("show_in_folder"), 32, "#303644", "#3a4150", themeFont(12, true));
+    reveal_button =
+        makeButton(body, _tr("show_in_folder"), 32, theme::QUIET, theme::QUIET_HOVER, themeFont(12, true));
     reveal_button->hide();
     onClick(reveal_button, [this] { _reveal_saved_file(); });
     placeInGrid(grid, reveal_button, 14, 0, padding(18, 0, 12), Sticky::Stretch);

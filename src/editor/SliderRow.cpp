@@ -26,8 +26,8 @@ int ObjectRemoverPanel::_add_slider_row(QWidget* parent, int row, const std::str
     lineGrid->setColumnStretch(0, 1);
     QLabel* title = makeLabel(line, _tr(key), "#cfd6e2", themeFont(DEFAULT_FONT_PIXELS));
     lineGrid->addWidget(title, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    QLabel* value =
-        makeLabel(line, "", "#f4f7fb", themeFont(DEFAULT_FONT_PIXELS), 0, Qt::AlignRight | Qt::AlignVCenter);
+    QLabel* value = makeLabel(line, "", theme::BRIGHT_TEXT, themeFont(DEFAULT_FONT_PIXELS), 0,
+                              Qt::AlignRight | Qt::AlignVCenter);
     lineGrid->addWidget(value, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
 
     _i18n_widgets.emplace_back(title, key);

@@ -36,7 +36,7 @@ void ObjectRemoverPanel::_apply_strength() {
     _blend_pending = false;
     const ImagePtr base = _sharp_base;
     const ImagePtr sharpened = _sharpened;
-    try {
+    const bool started = succeeded("starting the blend", [&] {
         // The result's hand-over is made here: one lost to exhausted memory would leave the
         // slider dead for good.
         auto finished = std::make_shared<ImagePtr>();
@@ -48,20 +48,16 @@ void ObjectRemoverPanel::_apply_strength() {
             *finished = _blend_worker(base, sharpened, strength.amount, strength.extra);
             _ui_queue.push(*done);
         });
-    } catch (...) {
-        // Without a thread no result would ever come back; the image stays as it is.
-        _blend_done(nullptr);
-    }
+    });
+    // Without a thread no result would ever come back; the image stays as it is.
+    if (!started) _blend_done(nullptr);
 }
 
 ImagePtr ObjectRemoverPanel::_blend_worker(ImagePtr base, ImagePtr sharpened, double amount,
                                            double extra) noexcept {
-    try {
-        return mixStrength(base, sharpened, amount, extra);
-    } catch (...) {
-        // Memory exhaustion included: the previous image stays, without a message.
-        return nullptr;
-    }
+    // Memory exhaustion included: the previous image stays, without a message.
+    return withFallback("blending the strength", ImagePtr(),
+                        [&] { return mixStrength(base, sharpened, amount, extra); });
 }
 
 void ObjectRemoverPanel::_blend_done(ImagePtr result) {

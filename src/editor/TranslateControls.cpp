@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/BestEffort.h"
 #include "editor/ObjectRemoverPanel.h"
 #include "editor/SegmentedButton.h"
 #include "i18n_qt/TranslatedWidgetText.h"
-#include "storage/BestEffort.h"
 
 namespace sharpener {
 
@@ -72,11 +72,7 @@ void ObjectRemoverPanel::_translate_object_remover_controls() {
     // With a photo open the status keeps its text until the next status change.
     if (!original_image) setWidgetText(status_label, _tr("no_image_open"));
 
-    try {
-        _render_canvas();
-    } catch (...) {
-        _schedule_render();
-    }
+    if (!succeeded("rendering after the language switch", [&] { _render_canvas(); })) _schedule_render();
 }
 
 }  // namespace sharpener

@@ -11,6 +11,8 @@
 #include <system_error>
 #include <vips/vips8>
 
+#include "base/PathText.h"
+#include "base/Text.h"
 #include "engine/BmpDecoder.h"
 #include "engine/EncodedMetadata.h"
 #include "engine/EngineError.h"
@@ -18,9 +20,7 @@
 #include "engine/VipsPhotoInfo.h"
 #include "storage/AtomicFile.h"
 #include "storage/FileErrorText.h"
-#include "storage/PathText.h"
 #include "storage/ReservedNames.h"
-#include "storage/Text.h"
 
 namespace sharpener {
 
@@ -294,7 +294,7 @@ void initImageLibrary() {
     if (!started) throw EngineError("The image library could not be started.");
 }
 
-ImageFile::ImageFile(const std::filesystem::path& file) : _file(file) {
+ImageFile::ImageFile(const std::filesystem::path& file) : file_(file) {
     initImageLibrary();
     checkReadable(file);
     try {
@@ -303,7 +303,7 @@ ImageFile::ImageFile(const std::filesystem::path& file) : _file(file) {
         if (handle->image.width() <= 0 || handle->image.height() <= 0) {
             throw EngineError("Cannot read image file " + quoted(file) + ": it has no pixels.");
         }
-        _handle = std::move(handle);
+        handle_ = std::move(handle);
     } catch (const VError& e) {
         throw EngineError("Cannot read image file " + quoted(file) + ": " + vipsReason(e));
     }
@@ -312,10 +312,10 @@ ImageFile::ImageFile(const std::filesystem::path& file) : _file(file) {
 ImageFile::~ImageFile() = default;
 
 int ImageFile::width() const {
-    return swapsAxes(orientationOf(_handle->image)) ? _handle->image.height() : _handle->image.width();
+    return swapsAxes(orientationOf(handle_->image)) ? handle_->image.height() : handle_->image.width();
 }
 int ImageFile::height() const {
-    return swapsAxes(orientationOf(_handle->image)) ? _handle->image.width() : _handle->image.height();
+    return swapsAxes(orientationOf(handle_->image)) ? handle_->image.width() : handle_->image.height();
 }
 
 Image ImageFile::decodeRgb() const { return decodePhoto().pixels; }
@@ -326,16 +326,16 @@ Photo ImageFile::decodePhoto(const std::atomic<bool>* cancel) const {
     if (w * h > kMaxDecodePixels) {
         throw EngineError("Image size (" + std::to_string(w) + " x " + std::to_string(h) + " = " +
                           std::to_string(w * h) + " pixels) exceeds limit of " +
-                          std::to_string(kMaxDecodePixels) + " pixels; " + quoted(_file) +
+                          std::to_string(kMaxDecodePixels) + " pixels; " + quoted(file_) +
                           " was not decoded.");
     }
     try {
-        if (_handle->decoded) loadHeader(_file, *_handle);
-        _handle->decoded = true;
-        const VImage& source = _handle->image;
+        if (handle_->decoded) loadHeader(file_, *handle_);
+        handle_->decoded = true;
+        const VImage& source = handle_->image;
         Photo photo;
         photo.info = photoInfoOf(source);
-        if (!statesResolution(source, _file)) photo.info.resolution.reset();
+        if (!statesResolution(source, file_)) photo.info.resolution.reset();
         const int orientation = orientationOf(source);
         const bool transparent = source.has_alpha();
         VImage pixels = toRgb8(source);
@@ -363,9 +363,9 @@ Photo ImageFile::decodePhoto(const std::atomic<bool>* cancel) const {
             vips_error_clear();
             throw SharpenCancelled();
         }
-        throw EngineError("Cannot decode image file " + quoted(_file) + ": " + vipsReason(e));
+        throw EngineError("Cannot decode image file " + quoted(file_) + ": " + vipsReason(e));
     } catch (const std::bad_alloc&) {
-        throw EngineError("Not enough memory to decode image file " + quoted(_file) + " (" +
+        throw EngineError("Not enough memory to decode image file " + quoted(file_) + " (" +
                           std::to_string(w) + " x " + std::to_string(h) + " pixels).");
     }
 }

@@ -45,8 +45,8 @@ public:
     struct Handle;
 
 private:
-    std::unique_ptr<Handle> _handle;
-    std::filesystem::path _file;
+    std::unique_ptr<Handle> handle_;
+    std::filesystem::path file_;
 };
 
 // PNG unless the extension (any case) is .jpg, .jpeg or .webp.

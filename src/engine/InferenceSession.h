@@ -16,21 +16,21 @@ class RunOptions {
 public:
     virtual ~RunOptions() = default;
     void setTerminate() {
-        _terminate = true;
+        terminate_ = true;
         applyTerminate(true);
     }
     void unsetTerminate() {
-        _terminate = false;
+        terminate_ = false;
         applyTerminate(false);
     }
-    bool terminateRequested() const { return _terminate.load(); }
+    bool terminateRequested() const { return terminate_.load(); }
 
 protected:
     // Passes the flag on to the runtime.
     virtual void applyTerminate(bool terminate) = 0;
 
 private:
-    std::atomic<bool> _terminate{false};
+    std::atomic<bool> terminate_{false};
 };
 
 struct SessionSettings {

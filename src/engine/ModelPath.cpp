@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "storage/BestEffort.h"
-#include "storage/PathText.h"
+#include "base/BestEffort.h"
+#include "base/PathText.h"
 
 namespace sharpener {
 

@@ -4,15 +4,15 @@
 #include <mutex>
 #include <utility>
 
+#include "base/Environment.h"
+#include "base/PathText.h"
 #include "engine/EngineError.h"
 #include "engine/OrtErrorText.h"
 #include "engine/OrtRuntimeRunOptions.h"
 #include "engine/OrtRuntimeSession.h"
 #include "engine/OrtRuntimeState.h"
 #include "engine/SharedLibrary.h"
-#include "storage/Environment.h"
 #include "storage/ExecutablePath.h"
-#include "storage/PathText.h"
 
 namespace sharpener {
 
@@ -95,7 +95,7 @@ std::shared_ptr<OrtRuntime> OrtRuntime::loadBesideExecutable(std::string* error)
     return load(executableDirectory() / libraryFileName(), error);
 }
 
-OrtRuntime::OrtRuntime(std::shared_ptr<OrtRuntimeState> state) : _state(std::move(state)) {}
+OrtRuntime::OrtRuntime(std::shared_ptr<OrtRuntimeState> state) : state_(std::move(state)) {}
 
 std::vector<std::string> OrtRuntime::availableProviders() {
     try {
@@ -107,7 +107,7 @@ std::vector<std::string> OrtRuntime::availableProviders() {
 
 std::unique_ptr<InferenceSession> OrtRuntime::createSession(const std::filesystem::path& model,
                                                             const SessionSettings& settings) {
-    return std::make_unique<OrtRuntimeSession>(_state, model, settings);
+    return std::make_unique<OrtRuntimeSession>(state_, model, settings);
 }
 
 std::unique_ptr<RunOptions> OrtRuntime::createRunOptions() {

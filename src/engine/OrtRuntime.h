@@ -35,7 +35,7 @@ public:
     explicit OrtRuntime(std::shared_ptr<OrtRuntimeState> state);
 
 private:
-    std::shared_ptr<OrtRuntimeState> _state;
+    std::shared_ptr<OrtRuntimeState> state_;
 };
 
 }  // namespace sharpener

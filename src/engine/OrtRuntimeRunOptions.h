@@ -9,18 +9,18 @@ namespace sharpener {
 class OrtRuntimeRunOptions : public RunOptions {
 public:
     OrtRuntimeRunOptions() = default;
-    Ort::RunOptions& native() { return _options; }
+    Ort::RunOptions& native() { return options_; }
 
 protected:
     void applyTerminate(bool terminate) override {
         if (terminate)
-            _options.SetTerminate();
+            options_.SetTerminate();
         else
-            _options.UnsetTerminate();
+            options_.UnsetTerminate();
     }
 
 private:
-    Ort::RunOptions _options;
+    Ort::RunOptions options_;
 };
 
 }  // namespace sharpener

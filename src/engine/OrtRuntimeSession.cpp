@@ -158,7 +158,7 @@ Ort::Value wrap(const Ort::MemoryInfo& memory, float* data, const Tensor& tensor
 
 OrtRuntimeSession::OrtRuntimeSession(std::shared_ptr<OrtRuntimeState> state,
                                      const std::filesystem::path& model, const SessionSettings& settings)
-    : _state(std::move(state)) {
+    : state_(std::move(state)) {
     try {
         Ort::SessionOptions options;
         options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_ALL);
@@ -170,15 +170,15 @@ OrtRuntimeSession::OrtRuntimeSession(std::shared_ptr<OrtRuntimeState> state,
         if (settings.intraOpThreads > 0) options.SetIntraOpNumThreads(settings.intraOpThreads);
         for (const auto& provider : settings.providers) appendProvider(options, provider);
 
-        _session = Ort::Session(_state->env, model.c_str(), options);
+        _session = Ort::Session(state_->env, model.c_str(), options);
         Ort::AllocatorWithDefaultOptions allocator;
         for (std::size_t i = 0; i < _session.GetInputCount(); ++i) {
-            _inputNames.emplace_back(_session.GetInputNameAllocated(i, allocator).get());
+            inputNames_.emplace_back(_session.GetInputNameAllocated(i, allocator).get());
         }
         for (std::size_t i = 0; i < _session.GetOutputCount(); ++i) {
-            _outputNames.emplace_back(_session.GetOutputNameAllocated(i, allocator).get());
+            outputNames_.emplace_back(_session.GetOutputNameAllocated(i, allocator).get());
         }
-        for (const auto& name : _outputNames) _outputNamePointers.push_back(name.c_str());
+        for (const auto& name : outputNames_) outputNamePointers_.push_back(name.c_str());
     } catch (const Ort::Exception& e) {
         throw EngineError(ortErrorText(e.what()));
     }
@@ -192,8 +192,8 @@ std::vector<Ort::Value> OrtRuntimeSession::runAll(RunOptions& options, const std
         // The runtime only reads the input buffer.
         Ort::Value tensor = wrap(_memory, const_cast<float*>(input.data.data()), input);
         const char* inputNames[] = {inputName.c_str()};
-        outputs.resize(_outputNamePointers.size());
-        _session.Run(native, inputNames, &tensor, 1, _outputNamePointers.data(), outputs.data(),
+        outputs.resize(outputNamePointers_.size());
+        _session.Run(native, inputNames, &tensor, 1, outputNamePointers_.data(), outputs.data(),
                      outputs.size());
         return outputs;
     } catch (const Ort::Exception& e) {
@@ -212,10 +212,10 @@ std::vector<Tensor> OrtRuntimeSession::run(const std::string& inputName, const T
 
 void OrtRuntimeSession::runInto(const std::string& inputName, const Tensor& input, Tensor& output,
                                 RunOptions& options) {
-    if (_outputZeroShape && _outputZeroShape->first == input.shape && !_outputNamePointers.empty()) {
+    if (outputZeroShape_ && outputZeroShape_->first == input.shape && !outputNamePointers_.empty()) {
         // Output 0 had this shape for this input shape before: the model writes straight into
         // `output`, and every other output is left to the runtime.
-        output.shape = _outputZeroShape->second;
+        output.shape = outputZeroShape_->second;
         output.data.resize(elementCount(output.shape));
         try {
             std::vector<Ort::Value> bound;
@@ -225,14 +225,14 @@ void OrtRuntimeSession::runInto(const std::string& inputName, const Tensor& inpu
         } catch (const std::exception&) {
             // An output whose shape follows the data no longer fits; the run below tells that
             // apart from a real failure. A cancel needs no second run.
-            _outputZeroShape.reset();
+            outputZeroShape_.reset();
             if (options.terminateRequested()) throw;
         }
     }
     auto outputs = runAll(options, inputName, input, {});
     if (outputs.empty()) throw EngineError("The AI ONNX file returned no output.");
     if (!toTensor(outputs[0], output)) throw EngineError(kFirstOutputNotNumbers);
-    if (isFloatTensor(outputs[0])) _outputZeroShape.emplace(input.shape, output.shape);
+    if (isFloatTensor(outputs[0])) outputZeroShape_.emplace(input.shape, output.shape);
 }
 
 }  // namespace sharpener

@@ -21,7 +21,7 @@ public:
     OrtRuntimeSession(std::shared_ptr<OrtRuntimeState> state, const std::filesystem::path& model,
                       const SessionSettings& settings);
 
-    std::vector<std::string> inputNames() const override { return _inputNames; }
+    std::vector<std::string> inputNames() const override { return inputNames_; }
     // Every output, converted to float32; `options` must come from the same runtime.
     std::vector<Tensor> run(const std::string& inputName, const Tensor& input, RunOptions& options) override;
     // Output 0 as float32. Once a float output 0 is known for an input shape, later runs with
@@ -35,14 +35,14 @@ private:
     std::vector<Ort::Value> runAll(RunOptions& options, const std::string& inputName, const Tensor& input,
                                    std::vector<Ort::Value> outputs);
 
-    std::shared_ptr<OrtRuntimeState> _state;
+    std::shared_ptr<OrtRuntimeState> state_;
     Ort::Session _session{nullptr};
     Ort::MemoryInfo _memory = Ort::MemoryInfo::CreateCpu(OrtArenaAllocator, OrtMemTypeDefault);
-    std::vector<std::string> _inputNames;
-    std::vector<std::string> _outputNames;
-    std::vector<const char*> _outputNamePointers;
+    std::vector<std::string> inputNames_;
+    std::vector<std::string> outputNames_;
+    std::vector<const char*> outputNamePointers_;
     // The last input shape whose output 0 was float32, with that output's shape.
-    std::optional<std::pair<std::vector<std::int64_t>, std::vector<std::int64_t>>> _outputZeroShape;
+    std::optional<std::pair<std::vector<std::int64_t>, std::vector<std::int64_t>>> outputZeroShape_;
 };
 
 }  // namespace sharpener

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/BestEffort.h"
+
 namespace sharpener {
 namespace {
 
@@ -36,9 +38,10 @@ void parallelRows(int count, int minBand, const std::function<void(int, int)>& b
             errors[static_cast<std::size_t>(band)] = std::current_exception();
         }
     };
-    try {
+    const bool started = succeeded("starting row threads", [&] {
         for (int band = 1; band < bands; ++band) threads.emplace_back(runBand, band);
-    } catch (...) {
+    });
+    if (!started) {
         // No thread to spare: the remaining bands run here.
         for (int band = static_cast<int>(threads.size()) + 1; band < bands; ++band) runBand(band);
     }

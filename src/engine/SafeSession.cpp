@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/PathText.h"
 #include "engine/EngineError.h"
-#include "storage/PathText.h"
 
 namespace sharpener {
 
@@ -28,11 +28,11 @@ std::unique_ptr<InferenceSession> create(OrtEntryPoint& ort, const std::filesyst
 
 KrvSafeSession::KrvSafeSession(std::shared_ptr<OrtEntryPoint> ort, std::filesystem::path model,
                                SessionSettings settings)
-    : _ort(std::move(ort)), _model(std::move(model)), _settings(std::move(settings)) {
+    : _ort(std::move(ort)), model_(std::move(model)), settings_(std::move(settings)) {
     if (!_ort) throw EngineError("ONNX Runtime is not available.");
-    _on_cpu = cpuOnly(_settings.providers);
+    _on_cpu = cpuOnly(settings_.providers);
     try {
-        _session = create(*_ort, _model, _settings);
+        _session = create(*_ort, model_, settings_);
     } catch (...) {
         if (_on_cpu) throw;
         _switch_to_cpu();
@@ -40,11 +40,11 @@ KrvSafeSession::KrvSafeSession(std::shared_ptr<OrtEntryPoint> ort, std::filesyst
 }
 
 void KrvSafeSession::_switch_to_cpu() {
-    SessionSettings cpu = _settings;
+    SessionSettings cpu = settings_;
     cpu.providers = {kCpuProvider};
-    auto session = create(*_ort, _model, cpu);
+    auto session = create(*_ort, model_, cpu);
     _session = std::move(session);
-    _settings = std::move(cpu);
+    settings_ = std::move(cpu);
     _on_cpu = true;
 }
 

@@ -30,8 +30,8 @@ public:
     std::vector<std::string> inputNames() const override;
 
     bool onCpu() const { return _on_cpu; }
-    const SessionSettings& settings() const { return _settings; }
-    const std::filesystem::path& modelPath() const { return _model; }
+    const SessionSettings& settings() const { return settings_; }
+    const std::filesystem::path& modelPath() const { return model_; }
 
 private:
     // Calls `run` (which must reach the current inner session anew on each call), and once more
@@ -40,8 +40,8 @@ private:
     auto withCpuFallback(RunOptions& options, Run&& run) -> decltype(run());
 
     std::shared_ptr<OrtEntryPoint> _ort;
-    std::filesystem::path _model;
-    SessionSettings _settings;
+    std::filesystem::path model_;
+    SessionSettings settings_;
     bool _on_cpu = false;
     std::unique_ptr<InferenceSession> _session;
 };

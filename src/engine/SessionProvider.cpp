@@ -35,13 +35,13 @@ SessionSettings sharpenSessionSettings(const std::vector<std::string>& available
 
 SessionProvider::SessionProvider(std::shared_ptr<OrtEntryPoint> ort, ModelResolver resolveModel,
                                  unsigned logicalProcessors)
-    : _ort(std::move(ort)), _resolveModel(std::move(resolveModel)), _logicalProcessors(logicalProcessors) {}
+    : _ort(std::move(ort)), resolveModel_(std::move(resolveModel)), logicalProcessors_(logicalProcessors) {}
 
 KrvSafeSession& SessionProvider::_get_sharpen_session() {
     if (_sharpen_session) return *_sharpen_session;
     if (!_ort) throw EngineError("ONNX Runtime is not available.");
-    const SessionSettings settings = sharpenSessionSettings(_ort->availableProviders(), _logicalProcessors);
-    auto session = _krv_make_session(_ort, _resolveModel(), settings);
+    const SessionSettings settings = sharpenSessionSettings(_ort->availableProviders(), logicalProcessors_);
+    auto session = _krv_make_session(_ort, resolveModel_(), settings);
     _sharpen_session = std::move(session);
     return *_sharpen_session;
 }

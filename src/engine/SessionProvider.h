@@ -41,8 +41,8 @@ public:
 
 private:
     std::shared_ptr<OrtEntryPoint> _ort;
-    ModelResolver _resolveModel;
-    unsigned _logicalProcessors;
+    ModelResolver resolveModel_;
+    unsigned logicalProcessors_;
     std::unique_ptr<KrvSafeSession> _sharpen_session;
 };
 

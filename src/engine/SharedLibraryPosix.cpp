@@ -1,7 +1,7 @@
 #include <dlfcn.h>
 
+#include "base/PathText.h"
 #include "engine/SharedLibrary.h"
-#include "storage/PathText.h"
 
 namespace sharpener::shared_library {
 

@@ -101,11 +101,11 @@ void filterRow(const std::int32_t* phases, int phaseLength, const std::vector<st
 
 const TileStitcher::CachedCoefficients& TileStitcher::coefficients(int inSize, float in0, float in1,
                                                                    int outSize, ResampleFilter filter) {
-    for (const CachedCoefficients& cached : _cache)
+    for (const CachedCoefficients& cached : cache_)
         if (cached.inSize == inSize && cached.in0 == in0 && cached.in1 == in1 && cached.outSize == outSize &&
             cached.filter == filter)
             return cached;
-    CachedCoefficients& entry = _cache.emplace_back();
+    CachedCoefficients& entry = cache_.emplace_back();
     entry.inSize = inSize;
     entry.in0 = in0;
     entry.in1 = in1;
@@ -126,8 +126,8 @@ const TileStitcher::CachedCoefficients& TileStitcher::coefficients(int inSize, f
 
 void TileStitcher::stitchStepwise(const Tensor& enlarged, const TilePlacement& place, double factor,
                                   Image& output) {
-    normalizeSharpenOutputToRgb8(enlarged, _tile);
-    if (place.writes()) copyIntoBox(output, tileRegion(_tile, place, factor), place);
+    normalizeSharpenOutputToRgb8(enlarged, tile_);
+    if (place.writes()) copyIntoBox(output, tileRegion(tile_, place, factor), place);
 }
 
 bool TileStitcher::filterRows(const OutputChannels& channels, bool scaled, const CachedCoefficients& h,
@@ -141,7 +141,7 @@ bool TileStitcher::filterRows(const OutputChannels& channels, bool scaled, const
     const int phaseLength = (first0 + h.c.taps - 1) / step + n;
     int distinct = 3;  // a grey output repeats one channel
     while (distinct > 1 && channels.channel[distinct - 1] == channels.channel[distinct - 2]) --distinct;
-    for (int c = 0; c < distinct; ++c) _filtered[c].resize(static_cast<std::size_t>(endRow - firstRow) * n);
+    for (int c = 0; c < distinct; ++c) filtered_[c].resize(static_cast<std::size_t>(endRow - firstRow) * n);
 
     // Bands of rows on every core: reading the float tile is most of the work.
     std::atomic<bool> above{false};
@@ -161,19 +161,19 @@ bool TileStitcher::filterRows(const OutputChannels& channels, bool scaled, const
                 seen |= normalizeToLevels(row, static_cast<std::size_t>(width), scaled, levels.data());
                 splitPhases(levels.data(), step, phaseLength, phases.data());
                 filterRow(phases.data(), phaseLength, h.byTap, first0, step, h.c.taps, n, acc.data(),
-                          _filtered[c].data() + static_cast<std::size_t>(y - firstRow) * n);
+                          filtered_[c].data() + static_cast<std::size_t>(y - firstRow) * n);
             }
         }
         if (seen) above = true;
     });
-    for (int c = distinct; c < 3; ++c) _filtered[c] = _filtered[distinct - 1];
+    for (int c = distinct; c < 3; ++c) filtered_[c] = filtered_[distinct - 1];
     return above;
 }
 
 void TileStitcher::stitch(const Tensor& enlarged, const TilePlacement& place, double factor, Image& output) {
     // A pass needs four sets (interior and edge tiles, both directions); entries stay put while
     // a tile holds them, so the cache is only emptied here.
-    if (_cache.size() > 16) _cache.clear();
+    if (cache_.size() > 16) cache_.clear();
     const OutputChannels channels = outputChannels(enlarged);
     const double scaleX = channels.width / static_cast<double>(SHARPEN_TILE);
     const double scaleY = channels.height / static_cast<double>(SHARPEN_TILE);
@@ -196,7 +196,7 @@ void TileStitcher::stitch(const Tensor& enlarged, const TilePlacement& place, do
     // The scale shows only once every sample was seen: a 0..255 output is swept again.
     if (filterRows(channels, false, h, firstRow, endRow)) filterRows(channels, true, h, firstRow, endRow);
 
-    std::vector<std::int32_t>& acc = _acc;
+    std::vector<std::int32_t>& acc = acc_;
     acc.resize(static_cast<std::size_t>(outWidth));
     for (int yy = 0; yy < outHeight; ++yy) {
         const std::size_t at = static_cast<std::size_t>(yy);
@@ -205,7 +205,7 @@ void TileStitcher::stitch(const Tensor& enlarged, const TilePlacement& place, do
         for (int c = 0; c < 3; ++c) {
             std::fill(acc.begin(), acc.end(), RESAMPLE_HALF);
             const std::uint8_t* rows =
-                _filtered[c].data() + static_cast<std::size_t>(v.c.first[at] - firstRow) * outWidth;
+                filtered_[c].data() + static_cast<std::size_t>(v.c.first[at] - firstRow) * outWidth;
             for (int t = 0; t < v.c.count[at]; ++t)
                 addWeightedRow(rows + static_cast<std::size_t>(t) * outWidth, weights[t], acc.data(),
                                static_cast<std::size_t>(outWidth));

@@ -44,10 +44,10 @@ private:
     bool filterRows(const OutputChannels& channels, bool scaled, const CachedCoefficients& h, int firstRow,
                     int endRow);
 
-    std::deque<CachedCoefficients> _cache;   // a deque keeps references valid as it grows
-    Image _tile;                             // the 8-bit enlarged tile of the step-by-step path
-    std::vector<std::int32_t> _acc;          // sums of the vertical pass
-    std::vector<std::uint8_t> _filtered[3];  // rows filtered horizontally, per channel
+    std::deque<CachedCoefficients> cache_;   // a deque keeps references valid as it grows
+    Image tile_;                             // the 8-bit enlarged tile of the step-by-step path
+    std::vector<std::int32_t> acc_;          // sums of the vertical pass
+    std::vector<std::uint8_t> filtered_[3];  // rows filtered horizontally, per channel
 };
 
 }  // namespace sharpener

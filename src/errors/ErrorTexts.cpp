@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "base/BestEffort.h"
+#include "base/Text.h"
 #include "i18n/LanguageHost.h"
 #include "i18n_qt/ApplicationLookup.h"
 #include "storage/Settings.h"
-#include "storage/Text.h"
 
 namespace sharpener {
 
@@ -63,13 +64,12 @@ const KrvErrorTexts& errorTextsFor(std::string_view language_code) {
 }
 
 const KrvErrorTexts& _krv_error_texts(const QObject* parent) {
-    std::string language;
-    try {
-        if (const LanguageHost* app = _application_from_parent(parent)) language = app->current_language;
-        if (language.empty()) language = _load_application_language();
-    } catch (...) {
-        language.clear();
-    }
+    const std::string language = withFallback("finding the language of error texts", std::string(), [&] {
+        std::string code;
+        if (const LanguageHost* app = _application_from_parent(parent)) code = app->current_language;
+        if (code.empty()) code = _load_application_language();
+        return code;
+    });
     return errorTextsFor(language);
 }
 

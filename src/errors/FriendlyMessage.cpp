@@ -2,17 +2,18 @@
 
 #include <QWidget>
 
+#include "base/BestEffort.h"
+#include "base/PathText.h"
 #include "errors/ErrorTexts.h"
 #include "errors/LastErrorFile.h"
 #include "errors/MemoryPattern.h"
 #include "i18n/LanguageCatalogs.h"
 #include "i18n/Placeholders.h"
-#include "storage/PathText.h"
 
 namespace sharpener {
 
 bool _krv_title_is_failure(std::string_view title) {
-    try {
+    return withFallback("recognising a failure title", false, [&] {
         if (title.empty()) return false;
         for (auto key : KRV_ALWAYS_FRIENDLY_TITLES) {
             if (title == key) return true;
@@ -25,14 +26,12 @@ bool _krv_title_is_failure(std::string_view title) {
             }
         }
         return false;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 std::optional<std::string> _krv_friendly_message(QWidget* parent, std::string_view title_key,
                                                  std::string_view message) {
-    try {
+    return withFallback("the friendly error text", std::nullopt, [&]() -> std::optional<std::string> {
         const bool memory = matchesMemoryPattern(message);
         const bool trace = message.find(KRV_TRACE_MARKER) != std::string_view::npos;
         if (!memory && !trace && !_krv_title_is_failure(title_key)) return std::nullopt;
@@ -44,9 +43,7 @@ std::optional<std::string> _krv_friendly_message(QWidget* parent, std::string_vi
             body += fill_placeholders(texts.details, {{"path", utf8FromPath(*path)}});
         }
         return body;
-    } catch (...) {
-        return std::nullopt;
-    }
+    });
 }
 
 }  // namespace sharpener

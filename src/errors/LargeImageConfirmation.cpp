@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/BestEffort.h"
 #include "errors/ErrorTexts.h"
 #include "i18n/Placeholders.h"
 #include "ui/Toolkit.h"
@@ -28,7 +29,8 @@ std::string megapixelText(std::int64_t width, std::int64_t height) {
 }
 
 bool _krv_confirm_large_image(QWidget* app, std::int64_t width, std::int64_t height) {
-    try {
+    // Without the question the photo opens.
+    return withFallback("asking about a large photo", true, [&] {
         if (width <= 0 || height <= 0) return true;
         if (pixelCount(width, height) <= static_cast<double>(KRV_LARGE_IMAGE_PIXELS)) return true;
         const KrvErrorTexts& texts = _krv_error_texts(app);
@@ -36,9 +38,7 @@ bool _krv_confirm_large_image(QWidget* app, std::int64_t width, std::int64_t hei
                                                                          {"w", std::to_string(width)},
                                                                          {"h", std::to_string(height)}});
         return toolkit().askYesNo(app, std::string(texts.large_title), message);
-    } catch (...) {
-        return true;
-    }
+    });
 }
 
 }  // namespace sharpener

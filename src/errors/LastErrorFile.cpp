@@ -3,14 +3,14 @@
 #include <ctime>
 #include <system_error>
 
+#include "base/BestEffort.h"
+#include "base/LineEndings.h"
+#include "base/LocalTime.h"
+#include "base/PathText.h"
 #include "errors/StartupLog.h"
 #include "storage/AtomicFile.h"
-#include "storage/BestEffort.h"
 #include "storage/ExecutablePath.h"
-#include "storage/LineEndings.h"
-#include "storage/LocalTime.h"
 #include "storage/Locations.h"
-#include "storage/PathText.h"
 
 namespace sharpener {
 namespace fs = std::filesystem;
@@ -48,7 +48,7 @@ std::string lastErrorFileText(std::string_view timestamp, std::string_view app_n
 }
 
 std::optional<fs::path> _krv_write_last_error(std::string_view context, std::string_view text) {
-    try {
+    return withFallback("writing the last-error file", std::nullopt, [&]() -> std::optional<fs::path> {
         std::error_code ec;
         fs::path path = lastErrorFilePath();
         fs::create_directories(path.parent_path(), ec);
@@ -59,9 +59,7 @@ std::optional<fs::path> _krv_write_last_error(std::string_view context, std::str
         writeFileAtomically(path, withPlatformLineEndings(
                                       lastErrorFileText(localTimestamp(), _krv_app_name(), context, text)));
         return path;
-    } catch (...) {
-        return std::nullopt;
-    }
+    });
 }
 
 }  // namespace sharpener

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "base/PathText.h"
 #include "errors/StackFrames.h"
-#include "storage/PathText.h"
 
 namespace sharpener {
 

@@ -8,12 +8,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/BestEffort.h"
+#include "base/PathText.h"
 #include "errors/StartupLog.h"
 #include "i18n/LanguageHost.h"
-#include "storage/BestEffort.h"
-#include "storage/PathText.h"
 #include "ui/CallbackGuard.h"
 #include "ui/Fonts.h"
+#include "ui/ThemeColours.h"
 
 namespace sharpener {
 
@@ -44,7 +45,8 @@ void buildStartupFailureScreen(QWidget* root, const LanguageHost& language, cons
     outer->setContentsMargins(0, 0, 0, 0);
     auto* frame = new QFrame(root);
     frame->setObjectName("startupFailure");
-    frame->setStyleSheet("QFrame#startupFailure { background: #0b0d12; border: none; }");
+    frame->setStyleSheet(
+        QString("QFrame#startupFailure { background: %1; border: none; }").arg(theme::WINDOW));
     outer->addWidget(frame);
 
     auto* layout = new QVBoxLayout(frame);
@@ -53,7 +55,7 @@ void buildStartupFailureScreen(QWidget* root, const LanguageHost& language, cons
 
     auto* title = new QLabel(QString::fromStdString(language._tr("startup_failed_title")), frame);
     title->setFont(uiFont(22, true));
-    title->setStyleSheet("color: #ff6b6b; background: transparent;");
+    title->setStyleSheet(QString("color: %1; background: transparent;").arg(theme::FAILURE_TEXT));
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
     layout->addWidget(title);
@@ -68,7 +70,8 @@ void buildStartupFailureScreen(QWidget* root, const LanguageHost& language, cons
     box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     box->setPlainText(QString::fromStdString(details));
     box->setReadOnly(true);
-    box->setStyleSheet("QPlainTextEdit { background: #11141b; color: #f4f7fb; border: 1px solid #262c38; }");
+    box->setStyleSheet(QString("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; }")
+                           .arg(theme::SIDEBAR, theme::BRIGHT_TEXT, theme::CARD_BORDER));
     layout->addWidget(box, 1);
     layout->addSpacing(20);
 
@@ -77,8 +80,9 @@ void buildStartupFailureScreen(QWidget* root, const LanguageHost& language, cons
     // The fixed 180 pixels must hold the longest of the five texts.
     button->setFont(uiFont(10, true));
     button->setStyleSheet(
-        "QPushButton { background: #c42b1c; color: #ffffff; border: none; border-radius: 6px; }"
-        "QPushButton:hover { background: #a82318; }");
+        QString("QPushButton { background: %1; color: %2; border: none; border-radius: 6px; }"
+                "QPushButton:hover { background: %3; }")
+            .arg(theme::DANGER, theme::WHITE, theme::DANGER_HOVER));
     QObject::connect(button, &QPushButton::clicked, guarded([onClose] { onClose(); }));
     layout->addWidget(button, 0, Qt::AlignHCenter);
 }

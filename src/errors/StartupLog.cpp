@@ -2,14 +2,15 @@
 
 #include <fstream>
 
-#include "storage/LineEndings.h"
+#include "base/BestEffort.h"
+#include "base/LineEndings.h"
 #include "storage/StorageConstants.h"
 
 namespace sharpener {
 
 std::optional<std::filesystem::path> _write_startup_log(const std::string& error_text,
                                                         const std::filesystem::path& folder) {
-    try {
+    const auto write = [&]() -> std::optional<std::filesystem::path> {
         const auto path = folder / std::string(KRV_STARTUP_LOG_FILE);
         const std::string text = withPlatformLineEndings(error_text);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -18,9 +19,8 @@ std::optional<std::filesystem::path> _write_startup_log(const std::string& error
         out.flush();
         if (!out) return std::nullopt;
         return path;
-    } catch (...) {
-        return std::nullopt;
-    }
+    };
+    return withFallback("writing the start-up log", std::nullopt, write);
 }
 
 std::string lastCodePoints(const std::string& text, std::size_t count) {

@@ -3,11 +3,11 @@
 #include <iostream>
 #include <vector>
 
+#include "base/BestEffort.h"
+#include "base/Text.h"
 #include "i18n/RequiredLanguageKeys.h"
-#include "storage/BestEffort.h"
 #include "storage/Locations.h"
 #include "storage/StorageConstants.h"
-#include "storage/Text.h"
 
 namespace sharpener {
 
@@ -71,12 +71,8 @@ void _prepare_language_catalogs(const std::filesystem::path& path, std::ostream&
 }
 
 void _prepare_language_catalogs() {
-    std::filesystem::path path;
-    try {
-        path = _languages_path();
-    } catch (...) {
-        path.clear();
-    }
+    const std::filesystem::path path =
+        withFallback("finding the language file", std::filesystem::path(), [] { return _languages_path(); });
     _prepare_language_catalogs(path, std::cerr);
 }
 

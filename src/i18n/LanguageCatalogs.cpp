@@ -3,10 +3,11 @@
 #include <optional>
 #include <utility>
 
+#include "base/BestEffort.h"
+#include "base/Text.h"
 #include "i18n/LanguageFileJson.h"
 #include "storage/Locations.h"
 #include "storage/StorageConstants.h"
-#include "storage/Text.h"
 #include "storage/TextFile.h"
 
 namespace sharpener {
@@ -35,11 +36,9 @@ LanguageCatalogs languageCatalogsFromBytes(std::string_view bytes) {
 }
 
 LanguageCatalogs _load_language_catalogs(const std::filesystem::path& path) {
-    try {
+    return withFallback("reading the language file", emptyLanguageCatalogs, [&] {
         return languageCatalogsFromBytes(readFileBytes(path, kLanguageFileMaxBytes));
-    } catch (...) {
-        return emptyLanguageCatalogs();
-    }
+    });
 }
 
 LanguageCatalogs _load_language_catalogs() {

@@ -1,8 +1,8 @@
 #include "i18n/LanguageHost.h"
 
+#include "base/Text.h"
 #include "i18n/LanguageCatalogs.h"
 #include "i18n/RequiredLanguageKeys.h"
-#include "storage/Text.h"
 
 namespace sharpener {
 

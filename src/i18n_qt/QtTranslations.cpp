@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "storage/PathText.h"
+#include "base/BestEffort.h"
+#include "base/PathText.h"
 
 namespace sharpener {
 
@@ -18,7 +19,7 @@ std::unique_ptr<QTranslator>& installed() {
 }  // namespace
 
 bool _install_qt_translations(std::string_view language_code, const std::filesystem::path& program_folder) {
-    try {
+    return withFallback("installing the toolkit's translations", false, [&] {
         auto next = std::make_unique<QTranslator>();
         const std::filesystem::path folder = program_folder / QT_TRANSLATIONS_SUBDIR;
         const QString file =
@@ -30,9 +31,7 @@ bool _install_qt_translations(std::string_view language_code, const std::filesys
         QCoreApplication::installTranslator(next.get());
         installed() = std::move(next);
         return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 }  // namespace sharpener

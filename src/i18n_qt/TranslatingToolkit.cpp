@@ -3,9 +3,9 @@
 #include <QWidget>
 #include <stdexcept>
 
+#include "base/BestEffort.h"
 #include "i18n/LanguageHost.h"
 #include "i18n_qt/ApplicationLookup.h"
-#include "storage/BestEffort.h"
 
 namespace sharpener {
 

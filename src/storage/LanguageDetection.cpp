@@ -4,9 +4,10 @@
 #include <mutex>
 #include <utility>
 
-#include "storage/Environment.h"
+#include "base/BestEffort.h"
+#include "base/Environment.h"
+#include "base/Text.h"
 #include "storage/StorageConstants.h"
-#include "storage/Text.h"
 
 namespace sharpener {
 
@@ -25,11 +26,7 @@ std::optional<std::uint16_t> currentUiLanguage() {
         query = injectedQuery();
     }
     if (!query) return _system_ui_language();
-    try {
-        return query();
-    } catch (...) {
-        return std::nullopt;
-    }
+    return withFallback("asking for the UI language", std::nullopt, query);
 }
 
 // "LC_CTYPE=de_DE.UTF-8;LC_NUMERIC=C;..." is what glibc gives when the categories differ.
@@ -113,12 +110,8 @@ std::string _detect_windows_language(std::optional<std::uint16_t> ui_language, s
 }
 
 std::string _detect_windows_language() {
-    std::string locale;
-    try {
-        locale = _process_locale_name();
-    } catch (...) {
-        locale.clear();
-    }
+    const std::string locale =
+        withFallback("reading the process locale", std::string(), [] { return _process_locale_name(); });
     return _detect_windows_language(currentUiLanguage(), locale);
 }
 

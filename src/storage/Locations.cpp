@@ -4,7 +4,7 @@
 #include <string>
 #include <system_error>
 
-#include "storage/Environment.h"
+#include "base/Environment.h"
 #include "storage/ExecutablePath.h"
 #include "storage/KnownFolders.h"
 #include "storage/StorageConstants.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "storage/Environment.h"
+#include "base/Environment.h"
 #include "storage/Locations.h"
 
 namespace sharpener {

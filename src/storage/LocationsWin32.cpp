@@ -1,6 +1,6 @@
 #include <system_error>
 
-#include "storage/Environment.h"
+#include "base/Environment.h"
 #include "storage/KnownFolders.h"
 #include "storage/Locations.h"
 

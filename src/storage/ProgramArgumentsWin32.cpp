@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "storage/PathText.h"
+#include "base/PathText.h"
 #include "storage/ProgramArguments.h"
 
 namespace sharpener {

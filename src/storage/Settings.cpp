@@ -3,12 +3,12 @@
 #include <optional>
 #include <system_error>
 
-#include "storage/BestEffort.h"
+#include "base/BestEffort.h"
+#include "base/PathText.h"
+#include "base/Text.h"
 #include "storage/LanguageDetection.h"
 #include "storage/Locations.h"
-#include "storage/PathText.h"
 #include "storage/StorageConstants.h"
-#include "storage/Text.h"
 #include "storage/TextFile.h"
 
 namespace sharpener {

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "base/Text.h"
 #include "storage/AtomicFile.h"
-#include "storage/Text.h"
 
 namespace sharpener {
 

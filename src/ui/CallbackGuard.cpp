@@ -3,7 +3,7 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "storage/BestEffort.h"
+#include "base/BestEffort.h"
 
 namespace sharpener {
 namespace {

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "AppTestSupport.h"
+#include "desktop/ShowInFolder.h"
 
 namespace sharpener::testing {
 namespace {
@@ -44,6 +46,18 @@ TEST_F(AppTest, IntegratedModeStartsTransparentAndOffScreen) {
     EXPECT_DOUBLE_EQ(app.windowOpacity(), 0.0);
     EXPECT_LT(app.geometry().right(), -20000);
     EXPECT_FALSE(app.isVisible());
+}
+
+TEST_F(AppTest, TheEditorsShowInFolderReachesTheDesktopLayer) {
+    ObjectRemoverApp app{CommandLineOptions{}};
+    std::vector<std::filesystem::path> revealed;
+    setFolderRevealer([&](const std::filesystem::path& file) {
+        revealed.push_back(file);
+        return false;
+    });
+    EXPECT_FALSE(app._show_in_folder(root_ / "out.png"));
+    setFolderRevealer(nullptr);
+    EXPECT_EQ(revealed, std::vector<std::filesystem::path>{root_ / "out.png"});
 }
 
 TEST_F(AppTest, AFileWhereTheSettingsFolderBelongsFailsTheFirstStage) {

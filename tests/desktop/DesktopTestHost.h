@@ -7,6 +7,7 @@
 
 #include "desktop/DesktopWindowHost.h"
 #include "i18n/LanguageHost.h"
+#include "storage/Locations.h"
 
 namespace sharpener::testing {
 
@@ -14,7 +15,21 @@ namespace sharpener::testing {
 // the hooks the window operations call.
 class DesktopTestHost : public DesktopWindowHost, public LanguageHost {
 public:
-    DesktopTestHost() : root(std::make_unique<QWidget>()) {
+    DesktopTestHost()
+        : DesktopWindowHost({
+              .integratedMode = [this] { return integrated; },
+              .ownerHwnd = [this] { return owner; },
+              .inputPath = [this] { return input; },
+              .languageBar = [this] { return languageBar; },
+              .imageLoaded = [this] { return imageLoaded; },
+              .openImage = [this](const std::string& path) { opened.push_back(path); },
+              .scheduleRender = [this] { ++renders; },
+              .currentLanguage = [this] { return current_language; },
+              .tr = [this](const std::string& key) { return _tr(key); },
+              .programFolder =
+                  [this] { return programFolder.empty() ? _runtime_base_directory() : programFolder; },
+          }),
+          root(std::make_unique<QWidget>()) {
         languageBar = new QWidget(root.get());
         root->setWindowTitle("desktop test");
     }
@@ -33,16 +48,6 @@ public:
 
     QWidget* _root_window() override { return root.get(); }
     void _apply_language_to_all_windows() override { ++languageApplied; }
-    bool _desktop_integrated_mode() override { return integrated; }
-    long long _desktop_owner_hwnd() override { return owner; }
-    std::string _desktop_input_path() override { return input; }
-    QWidget* _desktop_language_bar() override { return languageBar; }
-    bool _desktop_image_loaded() override { return imageLoaded; }
-    void _desktop_open_image(const std::string& path) override { opened.push_back(path); }
-    void _desktop_schedule_render() override { ++renders; }
-    std::filesystem::path _desktop_program_folder() override {
-        return programFolder.empty() ? DesktopWindowHost::_desktop_program_folder() : programFolder;
-    }
 };
 
 }  // namespace sharpener::testing

@@ -21,7 +21,7 @@ public:
     };
     struct Window {
         bool alive = true;
-        NativeHandle root = 0;     // GetAncestor(GA_ROOT); 0 = the call gives 0
+        NativeHandle root = 0;     // GetAncestor(kGaRoot); 0 = the call gives 0
         NativeHandle monitor = 0;  // nearest monitor
         bool zoomed = false;
         bool iconic = false;

@@ -7,10 +7,10 @@
 #include <memory>
 #include <stdexcept>
 
+#include "base/PathText.h"
 #include "desktop/BrowserLauncher.h"
 #include "desktop/DesktopTestHost.h"
 #include "desktop/HelpPage.h"
-#include "storage/PathText.h"
 #include "support/FakeToolkit.h"
 #include "ui/Toolkit.h"
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "base/PathText.h"
 #include "desktop/DesktopTestHost.h"
 #include "desktop/FakeNativeWindows.h"
 #include "desktop/NoOpNativeWindows.h"
 #include "desktop/WorkArea.h"
 #include "storage/Locations.h"
-#include "storage/PathText.h"
 #include "support/ManualScheduler.h"
 #include "support/ScopedInstall.h"
 #include "ui/Scheduler.h"

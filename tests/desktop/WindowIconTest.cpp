@@ -67,7 +67,7 @@ class NativeIconSizeTest : public WindowIconTest, public ::testing::WithParamInt
 
 TEST_P(NativeIconSizeTest, LoadsSmallThenLargeAndSendsThemToTheTopLevelWindow) {
     const auto& c = GetParam();
-    fake.systemMetrics = {{SM_CXSMICON, c.smallMetric}, {SM_CXICON, c.largeMetric}};
+    fake.systemMetrics = {{kSmCxSmIcon, c.smallMetric}, {kSmCxIcon, c.largeMetric}};
     EXPECT_TRUE(_set_native_window_icon(fake, window.get(), icon));
     const std::string s = std::to_string(c.smallSize);
     const std::string l = std::to_string(c.largeSize);

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "ActionTestSupport.h"
+#include "base/PathText.h"
 #include "editor/SegmentedButton.h"
 #include "engine/ImageFile.h"
-#include "storage/PathText.h"
 #include "storage/Settings.h"
 
 namespace sharpener::testing {

@@ -35,6 +35,7 @@ public:
     int blendRequests = 0;
     int renderRequests = 0;
     std::vector<std::string> languageClicks;
+    std::vector<std::filesystem::path> revealedFiles;
     std::vector<std::string> viewChanges;
     std::vector<std::pair<std::string, CanvasEvent>> canvasEvents;
 
@@ -49,6 +50,10 @@ public:
     std::filesystem::path _program_folder() const override { return folder; }
     std::filesystem::path _model_folder() const override { return folder / "models"; }
     void _restore_after_native_dialog() override { ++restoreCalls; }
+    bool _show_in_folder(const std::filesystem::path& file) override {
+        revealedFiles.push_back(file);
+        return true;
+    }
 
     void _schedule_blend() override {
         ++blendRequests;

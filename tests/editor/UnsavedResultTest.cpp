@@ -3,7 +3,6 @@
 #include <QPushButton>
 
 #include "JobTestSupport.h"
-#include "desktop/ShowInFolder.h"
 #include "editor/PhotoIdentity.h"
 
 namespace sharpener::testing {
@@ -133,19 +132,13 @@ TEST_F(UnsavedResult, TitleAndSidebarNameThePhotoAndTheSavedFile) {
     EXPECT_FALSE(panel->photo_info_label->isHidden());
     EXPECT_TRUE(panel->reveal_button->isHidden());
 
-    std::vector<std::filesystem::path> revealed;
-    setFolderRevealer([&](const std::filesystem::path& file) {
-        revealed.push_back(file);
-        return true;
-    });
     fake->fileAnswers.push_back(path("out/result.png").string());
     panel->_save_result();
     EXPECT_EQ(panel->saved_path_label->text().toStdString(), "Saved as:\n" + path("out/result.png").string());
     EXPECT_FALSE(panel->reveal_button->isHidden());
     panel->reveal_button->click();
-    setFolderRevealer(nullptr);
-    ASSERT_EQ(revealed.size(), 1u);
-    EXPECT_EQ(revealed[0], path("out/result.png"));
+    ASSERT_EQ(panel->revealedFiles.size(), 1u);
+    EXPECT_EQ(panel->revealedFiles[0], path("out/result.png"));
 }
 
 TEST_F(UnsavedResult, FileSizesReadInTheLanguagesOwnNumbers) {

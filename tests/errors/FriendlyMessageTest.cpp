@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "base/PathText.h"
 #include "errors/ErrorTestSupport.h"
 #include "errors/ErrorTexts.h"
 #include "errors/FriendlyMessage.h"
 #include "errors/LastErrorFile.h"
-#include "storage/PathText.h"
 
 namespace sharpener {
 namespace {

@@ -3,6 +3,7 @@
 #include "i18n/CatalogTestSupport.h"
 #include "i18n/LanguageCatalogs.h"
 #include "i18n/LanguageFileJson.h"
+#include "support/CapturedDebugLog.h"
 
 namespace sharpener {
 namespace {
@@ -57,6 +58,15 @@ TEST_F(CatalogTest, BrokenFilesGiveFiveEmptyCatalogs) {
     }
     expectAllEmpty(_load_language_catalogs(dir_ / "missing.json"));
     expectAllEmpty(_load_language_catalogs(dir_));
+}
+
+TEST_F(CatalogTest, AnUnreadableFileLeavesItsReasonInTheDebugLog) {
+    test::CapturedDebugLog log;
+    expectAllEmpty(_load_language_catalogs(dir_ / "missing.json"));
+    const std::vector<std::string> lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("language file"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("missing.json"), std::string::npos) << lines[0];
 }
 
 TEST_F(CatalogTest, LoadsSupportedLanguagesInFixedOrderAndFileOrder) {

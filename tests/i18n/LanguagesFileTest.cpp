@@ -4,11 +4,11 @@
 #include <regex>
 #include <set>
 
+#include "base/Text.h"
 #include "i18n/CatalogTestSupport.h"
 #include "i18n/CatalogValidation.h"
 #include "i18n/LanguageHost.h"
 #include "i18n/RequiredLanguageKeys.h"
-#include "storage/Text.h"
 
 namespace sharpener {
 namespace {

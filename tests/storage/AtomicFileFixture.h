@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "storage/PathText.h"
+#include "base/PathText.h"
 #include "support/ScratchFolder.h"
 
 namespace sharpener::test {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/PathText.h"
 #include "storage/AtomicFile.h"
 #include "storage/AtomicFileFixture.h"
-#include "storage/PathText.h"
 #include "storage/TempFiles.h"
 
 namespace sharpener {

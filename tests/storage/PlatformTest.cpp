@@ -4,10 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "storage/Environment.h"
-#include "storage/LineEndings.h"
+#include "base/Environment.h"
+#include "base/PathText.h"
 #include "storage/Locations.h"
-#include "storage/PathText.h"
 #include "storage/StorageTestEnvironment.h"
 
 namespace sharpener {
@@ -15,30 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::StorageTest;
-
-const bool kWindows = fs::path::preferred_separator == '\\';
-
-TEST(LineEndings, LfBecomesCrLfOnceAndOnlyOnWindows) {
-    struct Case {
-        const char* text;
-        const char* crlf;
-    };
-    const Case cases[] = {
-        {"", ""},
-        {"one line", "one line"},
-        {"a\nb\n", "a\r\nb\r\n"},
-        {"\n\n", "\r\n\r\n"},
-        {"kept\r\nas is\r\n", "kept\r\nas is\r\n"},
-        {"mixed\r\nand\n", "mixed\r\nand\r\n"},
-        {"lone CR\r", "lone CR\r"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(withCrLf(c.text), c.crlf);
-        EXPECT_EQ(withCrLf(withCrLf(c.text)), c.crlf);
-        EXPECT_EQ(withPlatformLineEndings(c.text), kWindows ? c.crlf : c.text);
-    }
-}
 
 TEST_F(StorageTest, EnvironmentKeepsTextOutsideTheCodePage) {
     const std::string value = utf8FromPath(root_ / "Φάκελος 写真");

@@ -10,8 +10,8 @@
 #include <random>
 #include <string>
 
+#include "base/PathText.h"
 #include "storage/LanguageDetection.h"
-#include "storage/PathText.h"
 #include "support/ScopedEnvironment.h"
 
 namespace sharpener::test {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "storage/Environment.h"
+#include "base/Environment.h"
 
 namespace sharpener::test {
 

@@ -14,8 +14,8 @@ NativeHandle Win32NativeWindows::frameHandle(QWidget*) { return 0; }
 int main() {
     sharpener::Win32NativeWindows native;
     sharpener::NativeWindows& layer = native;
-    const int icon = layer.getSystemMetrics(sharpener::SM_CXICON);
-    const auto monitor = layer.monitorFromWindow(0, sharpener::MONITOR_DEFAULTTOPRIMARY);
+    const int icon = layer.getSystemMetrics(sharpener::kSmCxIcon);
+    const auto monitor = layer.monitorFromWindow(0, sharpener::kMonitorDefaultToPrimary);
     std::printf("Win32 layer: windows system %d, icon width %d, primary monitor %s\n",
                 layer.isWindowsSystem() ? 1 : 0, icon, monitor != 0 ? "found" : "none");
     return layer.isWindowsSystem() ? 0 : 1;

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "storage/Environment.h"
-#include "storage/PathText.h"
+#include "base/Environment.h"
+#include "base/PathText.h"
 
 namespace sharpener {
 

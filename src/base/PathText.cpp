@@ -1,4 +1,4 @@
-#include "storage/PathText.h"
+#include "base/PathText.h"
 
 namespace sharpener {
 

@@ -1,4 +1,4 @@
-#include "storage/LineEndings.h"
+#include "base/LineEndings.h"
 
 namespace sharpener {
 

@@ -1,4 +1,4 @@
-#include "storage/Text.h"
+#include "base/Text.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "storage/Environment.h"
+#include "base/Environment.h"
 
 namespace sharpener {
 

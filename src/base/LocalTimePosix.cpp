@@ -1,4 +1,4 @@
-#include "storage/LocalTime.h"
+#include "base/LocalTime.h"
 
 namespace sharpener {
 
