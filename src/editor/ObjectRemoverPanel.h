@@ -341,6 +341,8 @@ private:
         // The photo and size whose fitted picture a worker is computing.
         std::weak_ptr<const Image> fitting;
         QSize fittingSize;
+        // Images whose halved copies a worker is making.
+        std::vector<std::weak_ptr<const Image>> halving;
     };
 
     void cancelTimer(std::optional<TimerId>& timer) noexcept;
@@ -353,6 +355,8 @@ private:
     bool grabsDivider(const CanvasEvent& event);
     void dragDivider(const CanvasEvent& event);
     double canvasPixelRatio() const;
+    // The canvas's size in device pixels as it is laid out now.
+    QSize canvasDeviceSize() const;
     static int deviceLength(int length, double ratio);
     // The save target in integrated mode, or nothing when the dialog decides.
     std::optional<std::filesystem::path> integratedOutput() const;
@@ -364,8 +368,9 @@ private:
     bool saveResultNow(bool inBackground);
     void showPhotoIdentity();
     // Steps after decoding: the photo becomes the editor's, or the failure is shown.
+    // fitted: the fit view's picture when the worker made it.
     void finishOpen(const std::string& chosen, bool useDialog, std::shared_ptr<Photo> photo,
-                    std::exception_ptr error);
+                    std::exception_ptr error, const QImage& fitted = QImage());
     // Opening or saving a large photo on a worker: the editor waits with a busy cursor.
     void beginFileWork(const std::string& status);
     void endFileWork();
@@ -383,6 +388,11 @@ private:
     void drawZoomLabel(int cw, int ch, double ratio);
     // The fit view's picture; for a large photo a quick one until a worker has the filtered one.
     QImage fitBitmap(const ImagePtr& image, int width, int height);
+    // A large photo or result gets its halved copies from a worker as soon as it is shown, so
+    // that zooming out never waits for them.
+    void prepareHalvings();
+    // Above this many pixels an image's preparation (filtered fit, halved copies) is a worker's.
+    bool isLarge(const Image& image) const;
     // Runs work through job_.start_thread, or on a detached thread: closing never waits for it.
     void startWorker(std::function<void()> work);
 

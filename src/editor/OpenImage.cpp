@@ -4,10 +4,12 @@
 #include <exception>
 #include <sstream>
 
+#include "editor/FitBitmapCache.h"
 #include "editor/ObjectRemoverPanel.h"
 #include "editor/PreviewCanvas.h"
 #include "editor/SupportedFilePatterns.h"
 #include "engine/DisplayColours.h"
+#include "engine/FitView.h"
 #include "engine/ImageFile.h"
 #include "errors/ErrorTexts.h"
 #include "errors/ExceptionMessage.h"
@@ -37,6 +39,24 @@ std::vector<FileType> openFileTypes(const LanguageHost& host) {
         types.push_back(std::move(type));
     }
     return types;
+}
+
+// The profile the screen needs converting from; empty for sRGB.
+std::string displayProfileOf(const PhotoInfo& info) {
+    return showsAsSrgb(info.iccProfile) ? std::string() : info.iccProfile;
+}
+
+// The fit view's picture of a photo on a canvas of that many device pixels; null when it could
+// not be made (the render makes it then).
+QImage fitViewPicture(const Photo& photo, QSize canvas) {
+    QImage picture;
+    if (canvas.width() <= 2 || canvas.height() <= 2) return picture;
+    const CanvasPlacement placement =
+        fitPlacement(photo.pixels.width, photo.pixels.height, canvas.width(), canvas.height());
+    bestEffort([&] {
+        picture = fittedBitmap(photo.pixels, placement.width, placement.height, displayProfileOf(photo.info));
+    });
+    return picture;
 }
 
 }  // namespace
@@ -133,7 +153,8 @@ void ObjectRemoverPanel::_open_image(const std::string& filename) {
     // A large photo decodes on a worker while the window stays responsive.
     beginFileWork(
         fill_placeholders(_tr("opening_photo"), {{"name", utf8FromPath(pathFromUtf8(chosen).filename())}}));
-    startWorker([this, file, chosen, useDialog] {
+    const QSize canvasSize = canvasDeviceSize();
+    startWorker([this, file, chosen, useDialog, canvasSize] {
         std::shared_ptr<Photo> photo;
         std::exception_ptr error;
         try {
@@ -141,25 +162,27 @@ void ObjectRemoverPanel::_open_image(const std::string& filename) {
         } catch (...) {
             error = std::current_exception();
         }
+        // Filtering a large photo to the canvas takes a moment: it comes ready with the pixels,
+        // so the UI thread only hands it over.
+        QImage fitted = photo ? fitViewPicture(*photo, canvasSize) : QImage();
         _post_ui(
-            [this](const std::string& name, bool dialog, std::shared_ptr<Photo> decoded,
+            [this](const std::string& name, bool dialog, std::shared_ptr<Photo> decoded, QImage picture,
                    std::exception_ptr e) {
                 endFileWork();
-                finishOpen(name, dialog, std::move(decoded), e);
+                finishOpen(name, dialog, std::move(decoded), e, picture);
             },
-            chosen, useDialog, std::move(photo), error);
+            chosen, useDialog, std::move(photo), std::move(fitted), error);
     });
 }
 
 void ObjectRemoverPanel::finishOpen(const std::string& chosen, bool useDialog, std::shared_ptr<Photo> photo,
-                                    std::exception_ptr error) {
+                                    std::exception_ptr error, const QImage& fitted) {
     if (error || !photo) {
         showOpenFailure(exceptionMessage(error, "unknown error"));
         return;
     }
     const ImagePtr decoded = std::make_shared<const Image>(std::move(photo->pixels));
-    const std::string displayProfile =
-        showsAsSrgb(photo->info.iccProfile) ? std::string() : photo->info.iccProfile;
+    const std::string displayProfile = displayProfileOf(photo->info);
     const auto info = std::make_shared<const PhotoInfo>(std::move(photo->info));
 
     source_path = chosen;
@@ -174,6 +197,7 @@ void ObjectRemoverPanel::finishOpen(const std::string& chosen, bool useDialog, s
     _sharp_base.reset();
     _pan_center.reset();
     render_.fit_bitmaps.clear();
+    if (!fitted.isNull()) render_.fit_bitmaps.keep(decoded, fitted.width(), fitted.height(), fitted);
     render_.halvings.clear();
     zoom_.spot.reset();
     identity_.opened(pathFromUtf8(chosen), decoded->width, decoded->height);

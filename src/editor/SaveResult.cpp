@@ -143,8 +143,7 @@ bool ObjectRemoverPanel::saveResultNow(bool inBackground) {
         }
         return error;
     };
-    if (inBackground &&
-        static_cast<std::int64_t>(image->width) * image->height > fileWork_.backgroundPixels) {
+    if (inBackground && isLarge(*image)) {
         // A large result encodes on a worker while the window stays responsive.
         beginFileWork(_tr("saving_result"));
         startWorker([this, write, target, image, integrated, flattened] {
