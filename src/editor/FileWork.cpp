@@ -1,6 +1,7 @@
 // Opening or saving a large photo on a worker: the editor waits with a busy cursor and a status
 // line while the window goes on repainting.
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 
 #include "editor/ObjectRemoverPanel.h"
@@ -9,8 +10,11 @@
 
 namespace sharpener {
 
-void ObjectRemoverPanel::beginFileWork(const std::string& status) {
+void ObjectRemoverPanel::beginFileWork(const std::string& status, bool saving) {
     fileWork_.running = true;
+    fileWork_.saving = saving;
+    fileWork_.closeWhenSaved = false;
+    fileWork_.statusBefore = status_label ? status_label->text().toStdString() : std::string();
     fileWork_.focus = QApplication::focusWidget();
     _set_editor_enabled(false);
     bestEffort([] { QApplication::setOverrideCursor(Qt::BusyCursor); });
@@ -21,6 +25,8 @@ void ObjectRemoverPanel::beginFileWork(const std::string& status) {
 void ObjectRemoverPanel::endFileWork() {
     if (!fileWork_.running) return;
     fileWork_.running = false;
+    // A failed open or save leaves the status as it was; a success puts its own.
+    setStatus(fileWork_.statusBefore);
     bestEffort([] { QApplication::restoreOverrideCursor(); });
     _set_editor_enabled(true);
     // Sharpening needs a photo; a first photo that failed to open leaves none.

@@ -135,8 +135,10 @@ void ObjectRemoverPanel::_open_image(const std::string& filename) {
     if (hadFocus && open_button && open_button->isEnabled()) open_button->setFocus();
     if (dialogError || chosen.empty()) return;
     // The result on screen would go with the old photo.
-    if (!_may_drop_result()) return;
+    _drop_result_then([this, chosen, useDialog] { openChosen(chosen, useDialog); });
+}
 
+void ObjectRemoverPanel::openChosen(const std::string& chosen, bool useDialog) {
     std::shared_ptr<const ImageFile> file;
     try {
         file = std::make_shared<const ImageFile>(pathFromUtf8(chosen));
@@ -152,7 +154,8 @@ void ObjectRemoverPanel::_open_image(const std::string& filename) {
     }
     // A large photo decodes on a worker while the window stays responsive.
     beginFileWork(
-        fill_placeholders(_tr("opening_photo"), {{"name", utf8FromPath(pathFromUtf8(chosen).filename())}}));
+        fill_placeholders(_tr("opening_photo"), {{"name", utf8FromPath(pathFromUtf8(chosen).filename())}}),
+        false);
     const QSize canvasSize = canvasDeviceSize();
     startWorker([this, file, chosen, useDialog, canvasSize] {
         std::shared_ptr<Photo> photo;
