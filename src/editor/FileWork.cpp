@@ -15,7 +15,10 @@ void ObjectRemoverPanel::beginFileWork(const std::string& status, bool saving) {
     fileWork_.saving = saving;
     fileWork_.closeWhenSaved = false;
     fileWork_.statusBefore = status_label ? status_label->text().toStdString() : std::string();
-    fileWork_.focus = QApplication::focusWidget();
+    // The window's own focus: right after a file dialog the window may not be active again yet,
+    // and the application would name no widget at all.
+    QWidget* root = _root_window();
+    fileWork_.focus = root != nullptr ? root->focusWidget() : QApplication::focusWidget();
     _set_editor_enabled(false);
     bestEffort([] { QApplication::setOverrideCursor(Qt::BusyCursor); });
     setStatus(status);
