@@ -344,6 +344,8 @@ private:
         // The photo and size whose fitted picture a worker is computing.
         std::weak_ptr<const Image> fitting;
         QSize fittingSize;
+        // The photo's alpha plane at the fit view's size (original and result share it).
+        QImage fit_alpha;
         // Images whose halved copies a worker is making.
         std::vector<std::weak_ptr<const Image>> halving;
     };
@@ -371,9 +373,10 @@ private:
     void saveResult(std::function<void()> onSaved = {});
     void showPhotoIdentity();
     // Steps after decoding: the photo becomes the editor's, or the failure is shown.
-    // fitted: the fit view's picture when the worker made it.
+    // fitted, fittedAlpha: the fit view's picture and alpha plane when the worker made them.
     void finishOpen(const std::string& chosen, bool useDialog, std::shared_ptr<Photo> photo,
-                    std::exception_ptr error, const QImage& fitted = QImage());
+                    std::exception_ptr error, const QImage& fitted = QImage(),
+                    const QImage& fittedAlpha = QImage());
     // Opening or saving a large photo on a worker: the editor waits with a busy cursor.
     void beginFileWork(const std::string& status, bool saving);
     void endFileWork();

@@ -8,6 +8,7 @@
 #include "editor/ObjectRemoverPanel.h"
 #include "editor/PreviewCanvas.h"
 #include "editor/SupportedFilePatterns.h"
+#include "editor/ZoomedBitmap.h"
 #include "engine/DisplayColours.h"
 #include "engine/FitView.h"
 #include "engine/ImageFile.h"
@@ -46,17 +47,22 @@ std::string displayProfileOf(const PhotoInfo& info) {
     return showsAsSrgb(info.iccProfile) ? std::string() : info.iccProfile;
 }
 
-// The fit view's picture of a photo on a canvas of that many device pixels; null when it could
-// not be made (the render makes it then).
-QImage fitViewPicture(const Photo& photo, QSize canvas) {
-    QImage picture;
-    if (canvas.width() <= 2 || canvas.height() <= 2) return picture;
-    const CanvasPlacement placement =
-        fitPlacement(photo.pixels.width, photo.pixels.height, canvas.width(), canvas.height());
+// The fit view's picture of a photo on a canvas of that many device pixels, and its alpha plane
+// at that size for a transparent photo; null when they could not be made (the render makes them
+// then).
+std::pair<QImage, QImage> fitViewPicture(const Photo& photo, QSize canvas) {
+    std::pair<QImage, QImage> pictures;
+    if (canvas.width() <= 2 || canvas.height() <= 2) return pictures;
+    const int width = photo.pixels.width;
+    const int height = photo.pixels.height;
+    const CanvasPlacement placement = fitPlacement(width, height, canvas.width(), canvas.height());
     bestEffort([&] {
-        picture = fittedBitmap(photo.pixels, placement.width, placement.height, displayProfileOf(photo.info));
+        pictures.first =
+            fittedBitmap(photo.pixels, placement.width, placement.height, displayProfileOf(photo.info));
+        if (!photo.info.alpha.empty())
+            pictures.second = fittedAlpha(photo.info.alpha, width, height, placement.width, placement.height);
     });
-    return picture;
+    return pictures;
 }
 
 }  // namespace
@@ -167,19 +173,21 @@ void ObjectRemoverPanel::openChosen(const std::string& chosen, bool useDialog) {
         }
         // Filtering a large photo to the canvas takes a moment: it comes ready with the pixels,
         // so the UI thread only hands it over.
-        QImage fitted = photo ? fitViewPicture(*photo, canvasSize) : QImage();
+        std::pair<QImage, QImage> fitted =
+            photo ? fitViewPicture(*photo, canvasSize) : std::pair<QImage, QImage>();
         _post_ui(
-            [this](const std::string& name, bool dialog, std::shared_ptr<Photo> decoded, QImage picture,
-                   std::exception_ptr e) {
+            [this](const std::string& name, bool dialog, std::shared_ptr<Photo> decoded,
+                   const std::pair<QImage, QImage>& pictures, std::exception_ptr e) {
                 endFileWork();
-                finishOpen(name, dialog, std::move(decoded), e, picture);
+                finishOpen(name, dialog, std::move(decoded), e, pictures.first, pictures.second);
             },
             chosen, useDialog, std::move(photo), std::move(fitted), error);
     });
 }
 
 void ObjectRemoverPanel::finishOpen(const std::string& chosen, bool useDialog, std::shared_ptr<Photo> photo,
-                                    std::exception_ptr error, const QImage& fitted) {
+                                    std::exception_ptr error, const QImage& fitted,
+                                    const QImage& fittedAlpha) {
     if (error || !photo) {
         showOpenFailure(exceptionMessage(error, "unknown error"));
         return;
@@ -201,6 +209,7 @@ void ObjectRemoverPanel::finishOpen(const std::string& chosen, bool useDialog, s
     _pan_center.reset();
     render_.fit_bitmaps.clear();
     if (!fitted.isNull()) render_.fit_bitmaps.keep(decoded, fitted.width(), fitted.height(), fitted);
+    render_.fit_alpha = fittedAlpha;
     render_.halvings.clear();
     zoom_.spot.reset();
     identity_.opened(pathFromUtf8(chosen), decoded->width, decoded->height);

@@ -173,8 +173,10 @@ QImage ObjectRemoverPanel::pictureBitmap(const ImagePtr& image, int cw, int ch, 
         const CanvasPlacement placement = fitPlacement(image->width, image->height, cw, ch);
         topLeft = QPoint(placement.left, placement.top);
         bitmap = fitBitmap(image, placement.width, placement.height);
-        if (alpha)
-            alphaBitmap = fittedAlpha(*alpha, image->width, image->height, placement.width, placement.height);
+        if (alpha && render_.fit_alpha.size() != QSize(placement.width, placement.height))
+            render_.fit_alpha =
+                fittedAlpha(*alpha, image->width, image->height, placement.width, placement.height);
+        if (alpha) alphaBitmap = render_.fit_alpha;
     }
     if (scale) zoom_.spot = _pan_center;
     return alpha ? overCheckerboard(bitmap, alphaBitmap, topLeft) : bitmap;
