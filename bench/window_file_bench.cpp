@@ -66,9 +66,19 @@ public:
     std::optional<std::string> askSaveFileName(QWidget*, const FileDialogRequest&) override { return saveAs; }
 };
 
+// Sleeps in the event loop between events, as the program's own loop does: a loop that polls
+// would keep a core busy and take the workers' time.
 template <class Done>
 void spinUntil(Done done) {
-    while (!done()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QTimer wake;
+    wake.start(5);
+    while (!done()) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void waitMs(qint64 ms) {
+    QElapsedTimer clock;
+    clock.start();
+    spinUntil([&] { return clock.elapsed() >= ms; });
 }
 
 Image photo(int megapixels) { return bench::syntheticPhoto(megapixels); }
@@ -102,9 +112,7 @@ Figure measure(BenchPanel& panel, bool onWorker, const std::function<void()>& ac
     const qint64 worst = latency.stop();
     // Whatever the renderer still does for the last picture (a filtered fit on a worker) settles
     // outside the next figure.
-    QElapsedTimer settle;
-    settle.start();
-    spinUntil([&] { return settle.elapsed() > 2000; });
+    waitMs(2000);
     return {seconds, worst, latency.worstAt()};
 }
 
@@ -159,25 +167,36 @@ int main(int argc, char** argv) {
                     static_cast<long long>(f.worstDelay), static_cast<long long>(f.worstAt));
     }
 
-    // Wheel zoom: one notch at a time from the fit to 800 % about the canvas centre, then the
-    // same level again (a drag's redraw). Frames at 60 Hz last 16.7 ms.
-    const fs::path zoomPhoto = work / "zoom.png";
-    saveImageFile(photo(zoomMp), zoomPhoto, ImageFormat::Png);
-    PanelTestAccess::backgroundPixels(panel) = std::numeric_limits<std::int64_t>::max();
+    // Wheel zoom: one notch at a time from the fit to 800 % about the canvas centre, a notch
+    // every 50 ms, then the same level again (a drag's redraw). Frames at 60 Hz last 16.7 ms.
+    // First right after the photo appeared, while the workers still prepare it, then once more
+    // after two seconds.
+    const fs::path zoomPhoto = work / "zoom.jpg";
+    saveImageFile(photo(zoomMp), zoomPhoto, ImageFormat::Jpeg);
+    PanelTestAccess::backgroundPixels(panel) = 4'000'000;
     panel._open_image(zoomPhoto.string());
-    panel._render_canvas();
+    spinUntil([&] { return !PanelTestAccess::fileWorkRunning(panel); });
+    waitMs(200);
     const CanvasEvent centre{panel.canvas->width() / 2, panel.canvas->height() / 2};
-    std::printf("zoom on %d MP, canvas %d x %d:\n", zoomMp, panel.canvas->width(), panel.canvas->height());
-    while (panel._zoom_factor().value_or(0.0) < 8.0) {
-        QElapsedTimer clock;
-        clock.start();
-        panel._on_canvas_wheel(centre, 120);
-        const double first = clock.nsecsElapsed() / 1e6;
-        clock.restart();
-        panel._render_canvas();
-        const double again = clock.nsecsElapsed() / 1e6;
-        std::printf("  %5.1f %%: first redraw %6.1f ms, redraw again %6.1f ms\n",
-                    panel._zoom_factor().value_or(0.0) * 100.0, first, again);
+    std::printf("zoom on %d MP, canvas %d x %d (first redraw / redraw again):\n", zoomMp,
+                panel.canvas->width(), panel.canvas->height());
+    for (const char* when : {"right after opening", "two seconds later"}) {
+        std::printf("  %s:", when);
+        while (panel._zoom_factor().value_or(0.0) < 8.0) {
+            QElapsedTimer clock;
+            clock.start();
+            panel._on_canvas_wheel(centre, 120);
+            const double first = clock.nsecsElapsed() / 1e6;
+            clock.restart();
+            panel._render_canvas();
+            const double again = clock.nsecsElapsed() / 1e6;
+            std::printf(" %.0f%% %.1f/%.1f", panel._zoom_factor().value_or(0.0) * 100.0, first, again);
+            std::fflush(stdout);
+            waitMs(50);
+        }
+        std::printf(" ms\n");
+        panel._zoom_fit();
+        waitMs(2000);
     }
     setToolkit(nullptr);
     std::error_code ignored;

@@ -185,7 +185,7 @@ void ObjectRemoverApp::closeEvent(QCloseEvent* event) {
     event->ignore();
     runGuarded([this] {
         // An unsaved result or a running job is not thrown away without asking.
-        if (_may_close_window()) _close_application();
+        _close_window();
     });
 }
 

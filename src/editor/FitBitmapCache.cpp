@@ -5,12 +5,16 @@
 
 namespace sharpener {
 
+QImage fittedBitmap(const Image& image, int width, int height, const std::string& iccProfile) {
+    // At 1:1 the filter would only copy the pixels.
+    return width == image.width && height == image.height
+               ? displayBitmap(image, iccProfile)
+               : displayBitmap(fitResize(image, width, height), iccProfile);
+}
+
 QImage FitBitmapCache::fitted(const ImagePtr& image, int width, int height, const std::string& iccProfile) {
     if (std::optional<QImage> bitmap = held(image, width, height)) return *bitmap;
-    // At 1:1 the filter would only copy the pixels.
-    QImage bitmap = width == image->width && height == image->height
-                        ? displayBitmap(*image, iccProfile)
-                        : displayBitmap(fitResize(*image, width, height), iccProfile);
+    QImage bitmap = fittedBitmap(*image, width, height, iccProfile);
     keep(image, width, height, bitmap);
     return bitmap;
 }

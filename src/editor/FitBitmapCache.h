@@ -9,6 +9,10 @@
 
 namespace sharpener {
 
+// image filtered to width x height in the screen's colours (iccProfile is the image's colour
+// space): the fit view's picture. Safe on any thread.
+QImage fittedBitmap(const Image& image, int width, int height, const std::string& iccProfile);
+
 // The last fitted bitmaps, so that repeated renders of the same image at the same size (view
 // toggles, language switches, a resize that ends where it began) skip the Lanczos pass.
 // The colour conversion runs on the small fitted picture. Cleared when a photo opens, so the

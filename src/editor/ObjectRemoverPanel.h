@@ -219,12 +219,15 @@ public:
     // --- Unsaved results --------------------------------------------------------------------------
     // A sharpened result that differs from the photo and has not been saved as it is now.
     bool _result_unsaved() const;
-    // Before the result is dropped (another photo, closing): Save / Discard / Cancel. True when
-    // the caller may go on: nothing to lose, discarded, or saved. A failed or cancelled save
-    // keeps everything. Integrated mode never asks: there the host decides.
-    bool _may_drop_result();
-    // The window's close button: asks while a job runs or a result is unsaved.
-    bool _may_close_window();
+    // Before the result is dropped (another photo, closing): Save / Discard / Cancel. proceed
+    // runs when nothing would be lost, after Discard, or once the save succeeded (for a large
+    // result when its worker is done). A failed or cancelled save keeps everything. Integrated
+    // mode never asks: there the host decides.
+    void _drop_result_then(const std::function<void()>& proceed);
+    // The window's close button: closes, or asks first while sharpening or before an unsaved
+    // result is dropped. During an open it just closes (nothing is lost); during a save it
+    // closes once the file is written.
+    void _close_window();
 
     // --- Zoom -------------------------------------------------------------------------------------
     // Steps of the wheel and Ctrl+plus/minus about a canvas point (device-independent pixels).
@@ -344,6 +347,10 @@ private:
         // The photo and size whose fitted picture a worker is computing.
         std::weak_ptr<const Image> fitting;
         QSize fittingSize;
+        // The photo's alpha plane at the fit view's size (original and result share it).
+        QImage fit_alpha;
+        // Images whose halved copies a worker is making.
+        std::vector<std::weak_ptr<const Image>> halving;
     };
 
     void cancelTimer(std::optional<TimerId>& timer) noexcept;
@@ -356,24 +363,30 @@ private:
     bool grabsDivider(const CanvasEvent& event);
     void dragDivider(const CanvasEvent& event);
     double canvasPixelRatio() const;
+    // The canvas's size in device pixels as it is laid out now.
+    QSize canvasDeviceSize() const;
     static int deviceLength(int length, double ratio);
     // The save target in integrated mode, or nothing when the dialog decides.
     std::optional<std::filesystem::path> integratedOutput() const;
     std::optional<std::filesystem::path> askSaveTarget();
 
     void setStatus(const std::string& text);
-    // Writes the result; false when it was not written (cancelled, refused or failed).
-    // inBackground: a large result is written on a worker (true is returned once it started).
-    bool saveResultNow(bool inBackground);
+    // Asks where and writes the result, a large one on a worker; onSaved runs once it is
+    // written, never when the save is cancelled, refused or fails.
+    void saveResult(std::function<void()> onSaved = {});
     void showPhotoIdentity();
     // Steps after decoding: the photo becomes the editor's, or the failure is shown.
+    // fitted, fittedAlpha: the fit view's picture and alpha plane when the worker made them.
     void finishOpen(const std::string& chosen, bool useDialog, std::shared_ptr<Photo> photo,
-                    std::exception_ptr error);
+                    std::exception_ptr error, const QImage& fitted = QImage(),
+                    const QImage& fittedAlpha = QImage());
     // Opening or saving a large photo on a worker: the editor waits with a busy cursor.
-    void beginFileWork(const std::string& status);
+    void beginFileWork(const std::string& status, bool saving);
     void endFileWork();
     void finishSave(const std::filesystem::path& target, ImagePtr image, bool integrated, bool flattened,
-                    std::exception_ptr error);
+                    std::exception_ptr error, const std::function<void()>& onSaved);
+    // The chosen photo is opened, once the result on screen may go.
+    void openChosen(const std::string& chosen, bool useDialog);
     // The error box for a photo that did not open: a plain reason, the details in the log.
     void showOpenFailure(const std::string& technical);
     void showSavedFile();
@@ -386,6 +399,11 @@ private:
     void drawZoomLabel(int cw, int ch, double ratio);
     // The fit view's picture; for a large photo a quick one until a worker has the filtered one.
     QImage fitBitmap(const ImagePtr& image, int width, int height);
+    // A large photo or result gets its halved copies from a worker as soon as it is shown, so
+    // that zooming out never waits for them.
+    void prepareHalvings();
+    // Above this many pixels an image's preparation (filtered fit, halved copies) is a worker's.
+    bool isLarge(const Image& image) const;
     // Runs work through job_.start_thread, or on a detached thread: closing never waits for it.
     void startWorker(std::function<void()> work);
 
@@ -401,6 +419,12 @@ private:
     // A large photo being opened or saved on a worker.
     struct FileWorkState {
         bool running = false;
+        // A save, not an open.
+        bool saving = false;
+        // The window was closed during the save: it closes once the file is written.
+        bool closeWhenSaved = false;
+        // The status line before the work; a failure brings it back.
+        std::string statusBefore;
         // Where the keyboard focus was when the work began.
         QPointer<QWidget> focus;
         // Photos above this many pixels are decoded and encoded off the UI thread; smaller

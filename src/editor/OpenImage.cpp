@@ -5,10 +5,13 @@
 #include <sstream>
 
 #include "base/PathText.h"
+#include "editor/FitBitmapCache.h"
 #include "editor/ObjectRemoverPanel.h"
 #include "editor/PreviewCanvas.h"
 #include "editor/SupportedFilePatterns.h"
+#include "editor/ZoomedBitmap.h"
 #include "engine/DisplayColours.h"
+#include "engine/FitView.h"
 #include "engine/ImageFile.h"
 #include "errors/ErrorTexts.h"
 #include "errors/ExceptionMessage.h"
@@ -37,6 +40,29 @@ std::vector<FileType> openFileTypes(const LanguageHost& host) {
         types.push_back(std::move(type));
     }
     return types;
+}
+
+// The profile the screen needs converting from; empty for sRGB.
+std::string displayProfileOf(const PhotoInfo& info) {
+    return showsAsSrgb(info.iccProfile) ? std::string() : info.iccProfile;
+}
+
+// The fit view's picture of a photo on a canvas of that many device pixels, and its alpha plane
+// at that size for a transparent photo; null when they could not be made (the render makes them
+// then).
+std::pair<QImage, QImage> fitViewPicture(const Photo& photo, QSize canvas) {
+    std::pair<QImage, QImage> pictures;
+    if (canvas.width() <= 2 || canvas.height() <= 2) return pictures;
+    const int width = photo.pixels.width;
+    const int height = photo.pixels.height;
+    const CanvasPlacement placement = fitPlacement(width, height, canvas.width(), canvas.height());
+    bestEffort([&] {
+        pictures.first =
+            fittedBitmap(photo.pixels, placement.width, placement.height, displayProfileOf(photo.info));
+        if (!photo.info.alpha.empty())
+            pictures.second = fittedAlpha(photo.info.alpha, width, height, placement.width, placement.height);
+    });
+    return pictures;
 }
 
 }  // namespace
@@ -115,8 +141,10 @@ void ObjectRemoverPanel::_open_image(const std::string& filename) {
     if (hadFocus && open_button && open_button->isEnabled()) open_button->setFocus();
     if (dialogError || chosen.empty()) return;
     // The result on screen would go with the old photo.
-    if (!_may_drop_result()) return;
+    _drop_result_then([this, chosen, useDialog] { openChosen(chosen, useDialog); });
+}
 
+void ObjectRemoverPanel::openChosen(const std::string& chosen, bool useDialog) {
     std::shared_ptr<const ImageFile> file;
     try {
         file = std::make_shared<const ImageFile>(pathFromUtf8(chosen));
@@ -132,8 +160,10 @@ void ObjectRemoverPanel::_open_image(const std::string& filename) {
     }
     // A large photo decodes on a worker while the window stays responsive.
     beginFileWork(
-        fill_placeholders(_tr("opening_photo"), {{"name", utf8FromPath(pathFromUtf8(chosen).filename())}}));
-    startWorker([this, file, chosen, useDialog] {
+        fill_placeholders(_tr("opening_photo"), {{"name", utf8FromPath(pathFromUtf8(chosen).filename())}}),
+        false);
+    const QSize canvasSize = canvasDeviceSize();
+    startWorker([this, file, chosen, useDialog, canvasSize] {
         std::shared_ptr<Photo> photo;
         std::exception_ptr error;
         try {
@@ -141,25 +171,29 @@ void ObjectRemoverPanel::_open_image(const std::string& filename) {
         } catch (...) {
             error = std::current_exception();
         }
+        // Filtering a large photo to the canvas takes a moment: it comes ready with the pixels,
+        // so the UI thread only hands it over.
+        std::pair<QImage, QImage> fitted =
+            photo ? fitViewPicture(*photo, canvasSize) : std::pair<QImage, QImage>();
         _post_ui(
             [this](const std::string& name, bool dialog, std::shared_ptr<Photo> decoded,
-                   std::exception_ptr e) {
+                   const std::pair<QImage, QImage>& pictures, std::exception_ptr e) {
                 endFileWork();
-                finishOpen(name, dialog, std::move(decoded), e);
+                finishOpen(name, dialog, std::move(decoded), e, pictures.first, pictures.second);
             },
-            chosen, useDialog, std::move(photo), error);
+            chosen, useDialog, std::move(photo), std::move(fitted), error);
     });
 }
 
 void ObjectRemoverPanel::finishOpen(const std::string& chosen, bool useDialog, std::shared_ptr<Photo> photo,
-                                    std::exception_ptr error) {
+                                    std::exception_ptr error, const QImage& fitted,
+                                    const QImage& fittedAlpha) {
     if (error || !photo) {
         showOpenFailure(exceptionMessage(error, "unknown error"));
         return;
     }
     const ImagePtr decoded = std::make_shared<const Image>(std::move(photo->pixels));
-    const std::string displayProfile =
-        showsAsSrgb(photo->info.iccProfile) ? std::string() : photo->info.iccProfile;
+    const std::string displayProfile = displayProfileOf(photo->info);
     const auto info = std::make_shared<const PhotoInfo>(std::move(photo->info));
 
     source_path = chosen;
@@ -174,6 +208,8 @@ void ObjectRemoverPanel::finishOpen(const std::string& chosen, bool useDialog, s
     _sharp_base.reset();
     _pan_center.reset();
     render_.fit_bitmaps.clear();
+    if (!fitted.isNull()) render_.fit_bitmaps.keep(decoded, fitted.width(), fitted.height(), fitted);
+    render_.fit_alpha = fittedAlpha;
     render_.halvings.clear();
     zoom_.spot.reset();
     identity_.opened(pathFromUtf8(chosen), decoded->width, decoded->height);

@@ -1,6 +1,7 @@
 // The preview canvas: view changes, debounced renders, and drawing the fitted or 100 % picture.
 #include <QLabel>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -44,6 +45,37 @@ void ObjectRemoverPanel::updateCanvasCursor() {
 void ObjectRemoverPanel::_schedule_render() {
     cancelTimer(_render_job);
     _render_job = scheduler().after(kRenderDelayMs, [this] { _render_canvas(); });
+    prepareHalvings();
+}
+
+bool ObjectRemoverPanel::isLarge(const Image& image) const {
+    return static_cast<std::int64_t>(image.width) * image.height > fileWork_.backgroundPixels;
+}
+
+void ObjectRemoverPanel::prepareHalvings() {
+    std::erase_if(render_.halving, [](const std::weak_ptr<const Image>& image) { return image.expired(); });
+    for (const ImagePtr& image : {original_image, result_image}) {
+        if (!image || !isLarge(*image) || render_.halvings.holdsAll(image)) continue;
+        if (std::any_of(render_.halving.begin(), render_.halving.end(),
+                        [&](const std::weak_ptr<const Image>& busy) { return busy.lock() == image; }))
+            continue;
+        render_.halving.push_back(image);
+        startWorker([this, image, profile = photo_.display_profile] {
+            std::vector<QImage> levels;
+            bestEffort([&] { levels = halvedCopies(*image, halvingLevelsUsed(), profile); });
+            _post_ui(
+                [this](ImagePtr halved, std::vector<QImage> copies) {
+                    std::erase_if(render_.halving, [&](const std::weak_ptr<const Image>& busy) {
+                        return busy.lock() == halved;
+                    });
+                    if (copies.empty()) return;
+                    render_.halvings.keep(halved, std::move(copies));
+                    // A zoomed-out view drawn from a larger copy meanwhile gets the proper one.
+                    if (_zoom_factor().value_or(1.0) < 1.0 && _preview_image() == halved) _schedule_render();
+                },
+                image, std::move(levels));
+        });
+    }
 }
 
 ImagePtr ObjectRemoverPanel::_preview_image() {
@@ -93,6 +125,12 @@ double ObjectRemoverPanel::canvasPixelRatio() const {
     return ratio > 0 ? ratio : 1.0;
 }
 
+QSize ObjectRemoverPanel::canvasDeviceSize() const {
+    if (!canvas) return {};
+    const double ratio = canvasPixelRatio();
+    return {deviceLength(canvas->width(), ratio), deviceLength(canvas->height(), ratio)};
+}
+
 int ObjectRemoverPanel::deviceLength(int length, double ratio) {
     return static_cast<int>(std::nearbyint(length * ratio));
 }
@@ -128,14 +166,17 @@ QImage ObjectRemoverPanel::pictureBitmap(const ImagePtr& image, int cw, int ch, 
         const ZoomRegion region = zoomRegion(image->width, image->height, cw, ch, *scale, _pan_center);
         _pan_center = region.centre;
         topLeft = QPoint(region.canvasX, region.canvasY);
-        bitmap = zoomedBitmap(image, photo_.display_profile, region, *scale, render_.halvings);
+        bitmap =
+            zoomedBitmap(image, photo_.display_profile, region, *scale, render_.halvings, !isLarge(*image));
         if (alpha) alphaBitmap = zoomedAlpha(*alpha, image->width, image->height, region, *scale);
     } else {
         const CanvasPlacement placement = fitPlacement(image->width, image->height, cw, ch);
         topLeft = QPoint(placement.left, placement.top);
         bitmap = fitBitmap(image, placement.width, placement.height);
-        if (alpha)
-            alphaBitmap = fittedAlpha(*alpha, image->width, image->height, placement.width, placement.height);
+        if (alpha && render_.fit_alpha.size() != QSize(placement.width, placement.height))
+            render_.fit_alpha =
+                fittedAlpha(*alpha, image->width, image->height, placement.width, placement.height);
+        if (alpha) alphaBitmap = render_.fit_alpha;
     }
     if (scale) zoom_.spot = _pan_center;
     return alpha ? overCheckerboard(bitmap, alphaBitmap, topLeft) : bitmap;
@@ -143,8 +184,7 @@ QImage ObjectRemoverPanel::pictureBitmap(const ImagePtr& image, int cw, int ch, 
 
 QImage ObjectRemoverPanel::fitBitmap(const ImagePtr& image, int width, int height) {
     if (std::optional<QImage> held = render_.fit_bitmaps.held(image, width, height)) return *held;
-    if (static_cast<std::int64_t>(image->width) * image->height <= fileWork_.backgroundPixels)
-        return render_.fit_bitmaps.fitted(image, width, height, photo_.display_profile);
+    if (!isLarge(*image)) return render_.fit_bitmaps.fitted(image, width, height, photo_.display_profile);
     // A large photo: nearest pixels now, the filtered picture from a worker a moment later.
     const std::string profile = photo_.display_profile;
     if (render_.fitting.lock() != image || render_.fittingSize != QSize(width, height)) {
@@ -152,7 +192,7 @@ QImage ObjectRemoverPanel::fitBitmap(const ImagePtr& image, int width, int heigh
         render_.fittingSize = QSize(width, height);
         startWorker([this, image, width, height, profile] {
             QImage exact;
-            bestEffort([&] { exact = displayBitmap(fitResize(*image, width, height), profile); });
+            bestEffort([&] { exact = fittedBitmap(*image, width, height, profile); });
             _post_ui(
                 [this, width, height](ImagePtr fitted, QImage bitmap) {
                     if (render_.fitting.lock() == fitted) render_.fitting.reset();

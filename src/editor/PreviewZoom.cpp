@@ -25,8 +25,8 @@ void ObjectRemoverPanel::setZoom(std::optional<double> scale, std::optional<QPoi
     const ImagePtr image = _preview_image();
     if (!canvas || !image) return;
     const double ratio = canvasPixelRatio();
-    const int cw = deviceLength(canvas->width(), ratio);
-    const int ch = deviceLength(canvas->height(), ratio);
+    const int cw = canvasDeviceSize().width();
+    const int ch = canvasDeviceSize().height();
     if (cw <= 2 || ch <= 2) return;
     if (!scale) {
         zoom_.scale.reset();
@@ -50,9 +50,7 @@ void ObjectRemoverPanel::setZoom(std::optional<double> scale, std::optional<QPoi
 void ObjectRemoverPanel::_zoom_step(int steps, std::optional<QPointF> anchor) {
     const ImagePtr image = _preview_image();
     if (!canvas || !image || steps == 0) return;
-    const double ratio = canvasPixelRatio();
-    const double fit =
-        fitScaleOf(*image, deviceLength(canvas->width(), ratio), deviceLength(canvas->height(), ratio));
+    const double fit = fitScaleOf(*image, canvasDeviceSize().width(), canvasDeviceSize().height());
     const std::optional<double> from = _zoom_factor();
     const std::optional<double> to = zoomStep(from, fit, steps);
     if (to == from) return;

@@ -102,25 +102,25 @@ std::optional<std::filesystem::path> ObjectRemoverPanel::askSaveTarget() {
 }
 
 void ObjectRemoverPanel::_save_result() {
-    if (!fileWork_.running) saveResultNow(true);
+    if (!fileWork_.running) saveResult();
 }
 
-bool ObjectRemoverPanel::saveResultNow(bool inBackground) {
+void ObjectRemoverPanel::saveResult(std::function<void()> onSaved) {
     // The image as it is now; a blend finishing later does not change what is written.
     const ImagePtr image = result_image;
-    if (!image) return false;
+    if (!image) return;
 
     const std::optional<std::filesystem::path> output = integratedOutput();
     std::filesystem::path target;
     if (output) {
         if (_is_original_file(utf8FromPath(*output))) {
             _warn_original_protected();
-            return false;
+            return;
         }
         target = *output;
     } else {
         const std::optional<std::filesystem::path> chosen = askSaveTarget();
-        if (!chosen) return false;
+        if (!chosen) return;
         target = *chosen;
     }
 
@@ -140,29 +140,30 @@ bool ObjectRemoverPanel::saveResultNow(bool inBackground) {
         }
         return error;
     };
-    if (inBackground &&
-        static_cast<std::int64_t>(image->width) * image->height > fileWork_.backgroundPixels) {
-        // A large result encodes on a worker while the window stays responsive.
-        beginFileWork(_tr("saving_result"));
-        startWorker([this, write, target, image, integrated, flattened] {
-            const std::exception_ptr error = write();
-            _post_ui(
-                [this](const std::filesystem::path& file, ImagePtr saved, bool host, bool flat,
-                       std::exception_ptr e) {
-                    endFileWork();
-                    finishSave(file, std::move(saved), host, flat, e);
-                },
-                target, image, integrated, flattened, error);
-        });
-        return true;
+    if (!isLarge(*image)) {
+        finishSave(target, image, integrated, flattened, write(), onSaved);
+        return;
     }
-    const std::exception_ptr error = write();
-    finishSave(target, image, integrated, flattened, error);
-    return !error;
+    // A large result encodes on a worker while the window stays responsive.
+    beginFileWork(_tr("saving_result"), true);
+    startWorker([this, write, target, image, integrated, flattened, onSaved] {
+        const std::exception_ptr error = write();
+        _post_ui(
+            [this](const std::filesystem::path& file, ImagePtr saved, bool host, bool flat,
+                   std::exception_ptr e, const std::function<void()>& then) {
+                const bool closeNow = fileWork_.closeWhenSaved;
+                endFileWork();
+                // Closing waited for this save: once the file is written nothing stands in the way.
+                finishSave(file, std::move(saved), host, flat, e,
+                           closeNow ? std::function<void()>([this] { _close_application(); }) : then);
+            },
+            target, image, integrated, flattened, error, onSaved);
+    });
 }
 
 void ObjectRemoverPanel::finishSave(const std::filesystem::path& target, ImagePtr image, bool integrated,
-                                    bool flattened, std::exception_ptr error) {
+                                    bool flattened, std::exception_ptr error,
+                                    const std::function<void()>& onSaved) {
     if (error) {
         toolkit().showError(
             _root_window(), _tr("save_failed_title"),
@@ -172,7 +173,11 @@ void ObjectRemoverPanel::finishSave(const std::filesystem::path& target, ImagePt
     identity_.saved(target, image);
     setStatus(_tr(flattened ? "result_saved_flattened" : "result_saved"));
     showSavedFile();
-    if (integrated) scheduler().whenIdle([this] { _close_application(); });
+    if (integrated) {
+        scheduler().whenIdle([this] { _close_application(); });
+        return;
+    }
+    if (onSaved) onSaved();
 }
 
 void ObjectRemoverPanel::showSavedFile() {

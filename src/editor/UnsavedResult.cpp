@@ -13,8 +13,11 @@ bool ObjectRemoverPanel::_result_unsaved() const {
     return result_image != original_image && !identity_.isSaved(result_image);
 }
 
-bool ObjectRemoverPanel::_may_drop_result() {
-    if (!_result_unsaved()) return true;
+void ObjectRemoverPanel::_drop_result_then(const std::function<void()>& proceed) {
+    if (!_result_unsaved()) {
+        proceed();
+        return;
+    }
     SaveQuestion question;
     question.title = _tr("unsaved_title");
     question.message = fill_placeholders(_tr("unsaved_message"), {{"name", identity_.fileName()}});
@@ -23,23 +26,41 @@ bool ObjectRemoverPanel::_may_drop_result() {
     question.cancel = _tr("cancel_button");
     switch (toolkit().askSaveDiscardCancel(_root_window(), question)) {
         case SaveChoice::Save:
-            // A save that is cancelled or fails keeps the result and the photo.
-            return saveResultNow(false);
+            // A large result is written on the save worker; the action waits for it. A save that
+            // is cancelled or fails keeps the result and the photo.
+            saveResult(proceed);
+            return;
         case SaveChoice::Discard:
-            return true;
+            proceed();
+            return;
         case SaveChoice::Cancel:
-            break;
+            return;
     }
-    return false;
 }
 
-bool ObjectRemoverPanel::_may_close_window() {
-    if (integrated_mode || _closing) return true;
-    if (_processing || fileWork_.running) {
-        return toolkit().askYesNo(_root_window(), _tr("close_during_job_title"),
-                                  _tr("close_during_job_message"));
+void ObjectRemoverPanel::_close_window() {
+    if (integrated_mode || _closing) {
+        _close_application();
+        return;
     }
-    return _may_drop_result();
+    if (fileWork_.running && fileWork_.saving) {
+        // Never leave a half-written file: the window closes once the save is done.
+        fileWork_.closeWhenSaved = true;
+        setStatus(_tr("closing_after_save"));
+        return;
+    }
+    // A photo still being read loses nothing: its worker ends with the program.
+    if (fileWork_.running) {
+        _close_application();
+        return;
+    }
+    if (_processing) {
+        if (toolkit().askYesNo(_root_window(), _tr("close_during_job_title"),
+                               _tr("close_during_job_message")))
+            _close_application();
+        return;
+    }
+    _drop_result_then([this] { _close_application(); });
 }
 
 }  // namespace sharpener

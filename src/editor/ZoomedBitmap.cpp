@@ -1,11 +1,13 @@
 #include "editor/ZoomedBitmap.h"
 
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "editor/DisplayBitmap.h"
 #include "engine/BlockReduce.h"
+#include "engine/ZoomSample.h"
 
 namespace sharpener {
 
@@ -15,14 +17,12 @@ struct Window {
     int x0, y0, x1, y1;
 };
 
-// The whole pixels of a level that cover the region (region in full-size pixels).
-Window coveringWindow(const ZoomRegion& region, double levelScale, int width, int height) {
+// The whole pixels that cover the region (region in full-size pixels).
+Window coveringWindow(const ZoomRegion& region, int width, int height) {
     const auto lo = [&](double v, int size) {
-        return std::clamp(static_cast<int>(std::floor(v * levelScale)), 0, size - 1);
+        return std::clamp(static_cast<int>(std::floor(v)), 0, size - 1);
     };
-    const auto hi = [&](double v, int size) {
-        return std::clamp(static_cast<int>(std::ceil(v * levelScale)), 1, size);
-    };
+    const auto hi = [&](double v, int size) { return std::clamp(static_cast<int>(std::ceil(v)), 1, size); };
     Window w{lo(region.left, width), lo(region.top, height), hi(region.left + region.width, width),
              hi(region.top + region.height, height)};
     w.x1 = std::max(w.x1, w.x0 + 1);
@@ -30,24 +30,15 @@ Window coveringWindow(const ZoomRegion& region, double levelScale, int width, in
     return w;
 }
 
-// The window's pixels, scaled from level pixels to device pixels and cut to the shown size.
-QImage finish(const QImage& window, const Window& w, const ZoomRegion& region, double levelScale,
-              double scale) {
-    const double factor = scale / levelScale;
-    const int scaledWidth = std::max(1, static_cast<int>(std::nearbyint((w.x1 - w.x0) * factor)));
-    const int scaledHeight = std::max(1, static_cast<int>(std::nearbyint((w.y1 - w.y0) * factor)));
-    const QImage scaled = window.scaled(scaledWidth, scaledHeight, Qt::IgnoreAspectRatio,
-                                        factor >= 1.0 ? Qt::FastTransformation : Qt::SmoothTransformation);
-    const int offsetX = static_cast<int>(std::nearbyint((region.left * levelScale - w.x0) * factor));
-    const int offsetY = static_cast<int>(std::nearbyint((region.top * levelScale - w.y0) * factor));
+// From 100 % up: the window's pixels enlarged by whole pixels and cut to the shown size.
+QImage enlarged(const QImage& window, const Window& w, const ZoomRegion& region, double scale) {
+    const int scaledWidth = std::max(1, static_cast<int>(std::nearbyint((w.x1 - w.x0) * scale)));
+    const int scaledHeight = std::max(1, static_cast<int>(std::nearbyint((w.y1 - w.y0) * scale)));
+    const QImage scaled =
+        window.scaled(scaledWidth, scaledHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const int offsetX = static_cast<int>(std::nearbyint((region.left - w.x0) * scale));
+    const int offsetY = static_cast<int>(std::nearbyint((region.top - w.y0) * scale));
     return scaled.copy(offsetX, offsetY, region.shownWidth, region.shownHeight);
-}
-
-int levelFor(double scale) {
-    // The most reduced copy that still has at least the view's resolution.
-    int level = 0;
-    while (scale <= std::ldexp(1.0, -(level + 1)) + 1e-9) ++level;
-    return level;
 }
 
 QImage greyWindow(const std::vector<std::uint8_t>& alpha, int width, int x0, int y0, int x1, int y1) {
@@ -61,39 +52,109 @@ QImage greyWindow(const std::vector<std::uint8_t>& alpha, int width, int x0, int
 
 }  // namespace
 
-ImagePtr HalvingCache::level(const ImagePtr& image, int level) {
-    if (level <= 0 || !image) return image;
+int halvingLevelFor(double scale) {
+    int level = 0;
+    while (scale <= std::ldexp(1.0, -(level + 1)) + 1e-9) ++level;
+    return level;
+}
+
+int halvingLevelsUsed() { return halvingLevelFor(ZOOM_STEPS.front()); }
+
+std::vector<QImage> halvedCopies(const Image& image, int count, const std::string& iccProfile) {
+    std::vector<QImage> levels;
+    Image above;
+    const Image* from = &image;
+    while (static_cast<int>(levels.size()) < count && from->width >= 2 && from->height >= 2) {
+        above = reduceBlocks(*from, 2, 2);
+        from = &above;
+        levels.push_back(displayBitmap(above, iccProfile));
+    }
+    return levels;
+}
+
+HalvingCache::Entry* HalvingCache::find(const ImagePtr& image) {
     std::erase_if(levels_, [](const Entry& entry) { return entry.image.expired(); });
-    auto entry =
+    const auto found =
         std::find_if(levels_.begin(), levels_.end(), [&](const Entry& e) { return e.image.lock() == image; });
-    if (entry == levels_.end()) {
-        // Original and result: two images are enough.
-        if (levels_.size() >= 2) levels_.erase(levels_.begin());
-        levels_.push_back({image, {}});
-        entry = std::prev(levels_.end());
+    return found == levels_.end() ? nullptr : &*found;
+}
+
+QImage HalvingCache::level(const ImagePtr& image, int level, const std::string& iccProfile) {
+    if (!holdsAll(image)) keep(image, halvedCopies(*image, halvingLevelsUsed(), iccProfile));
+    return nearest(image, level).first;
+}
+
+std::pair<QImage, int> HalvingCache::nearest(const ImagePtr& image, int level) {
+    const Entry* held = image ? find(image) : nullptr;
+    if (level <= 0 || !held || held->levels.empty()) return {QImage(), 0};
+    const int found = std::min(level, static_cast<int>(held->levels.size()));
+    return {held->levels[static_cast<std::size_t>(found - 1)], found};
+}
+
+bool HalvingCache::holdsAll(const ImagePtr& image) {
+    const Entry* held = find(image);
+    return held && (held->complete || static_cast<int>(held->levels.size()) >= halvingLevelsUsed());
+}
+
+void HalvingCache::keep(const ImagePtr& image, std::vector<QImage> levels) {
+    if (Entry* held = find(image)) {
+        held->complete = true;
+        if (levels.size() > held->levels.size()) held->levels = std::move(levels);
+        return;
     }
-    while (static_cast<int>(entry->levels.size()) < level) {
-        const ImagePtr& above = entry->levels.empty() ? image : entry->levels.back();
-        if (above->width < 2 || above->height < 2) break;
-        entry->levels.push_back(std::make_shared<const Image>(reduceBlocks(*above, 2, 2)));
-    }
-    return entry->levels.empty() ? image
-                                 : entry->levels[std::min<std::size_t>(level, entry->levels.size()) - 1];
+    // Original and result: two images are enough.
+    if (levels_.size() >= 2) levels_.erase(levels_.begin());
+    levels_.push_back({image, std::move(levels), true});
 }
 
 QImage zoomedBitmap(const ImagePtr& image, const std::string& iccProfile, const ZoomRegion& region,
-                    double scale, HalvingCache& halvings) {
-    const ImagePtr source = halvings.level(image, levelFor(scale));
-    const double levelScale = static_cast<double>(source->width) / image->width;
-    const Window w = coveringWindow(region, levelScale, source->width, source->height);
-    return finish(displayBitmap(*source, iccProfile, w.x0, w.y0, w.x1 - w.x0, w.y1 - w.y0), w, region,
-                  levelScale, scale);
+                    double scale, HalvingCache& halvings, bool makeMissing) {
+    const Window w = coveringWindow(region, image->width, image->height);
+    if (scale >= 1.0) {
+        return enlarged(displayBitmap(*image, iccProfile, w.x0, w.y0, w.x1 - w.x0, w.y1 - w.y0), w, region,
+                        scale);
+    }
+    const int wanted = halvingLevelFor(scale);
+    if (makeMissing && wanted > 0) halvings.level(image, wanted, iccProfile);
+    const auto [copy, level] = halvings.nearest(image, wanted);
+    if (level < wanted) {
+        // The copy this view reads from is still being made: the shown pixels straight from the
+        // photo, rougher for a moment but as quick.
+        Image shown(region.shownWidth, region.shownHeight);
+        sampleBilinear(
+            {image->rgb.data(), image->width, image->height, 3, static_cast<std::size_t>(image->width) * 3},
+            region.left, region.top, 1.0 / scale, shown.rgb.data(), shown.width, shown.height,
+            static_cast<std::size_t>(shown.width) * 3);
+        return displayBitmap(shown, iccProfile);
+    }
+    // At most twice the shown size per axis: the painter interpolates it down.
+    const double levelScale = std::ldexp(1.0, -level);
+    QImage source = copy;
+    QRectF from(region.left * levelScale, region.top * levelScale, region.width * levelScale,
+                region.height * levelScale);
+    if (level == 0) {
+        source = displayBitmap(*image, iccProfile, w.x0, w.y0, w.x1 - w.x0, w.y1 - w.y0);
+        from.translate(-w.x0, -w.y0);
+    }
+    QImage shown(region.shownWidth, region.shownHeight, QImage::Format_RGB32);
+    QPainter painter(&shown);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(0, 0, region.shownWidth, region.shownHeight), source, from);
+    painter.end();
+    return shown;
 }
 
 QImage zoomedAlpha(const std::vector<std::uint8_t>& alpha, int width, int height, const ZoomRegion& region,
                    double scale) {
-    const Window w = coveringWindow(region, 1.0, width, height);
-    return finish(greyWindow(alpha, width, w.x0, w.y0, w.x1, w.y1), w, region, 1.0, scale);
+    if (scale >= 1.0) {
+        const Window w = coveringWindow(region, width, height);
+        return enlarged(greyWindow(alpha, width, w.x0, w.y0, w.x1, w.y1), w, region, scale);
+    }
+    QImage grey(region.shownWidth, region.shownHeight, QImage::Format_Grayscale8);
+    sampleBilinear({alpha.data(), width, height, 1, static_cast<std::size_t>(width)}, region.left, region.top,
+                   1.0 / scale, grey.bits(), region.shownWidth, region.shownHeight,
+                   static_cast<std::size_t>(grey.bytesPerLine()));
+    return grey;
 }
 
 QImage fittedAlpha(const std::vector<std::uint8_t>& alpha, int width, int height, int shownWidth,

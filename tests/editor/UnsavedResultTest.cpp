@@ -19,6 +19,9 @@ protected:
                                                 {"unsaved_discard", "Discard"},
                                                 {"close_during_job_title", "Still sharpening"},
                                                 {"close_during_job_message", "Stop and close?"},
+                                                {"closing_after_save", "Closing once saved"},
+                                                {"saving_result", "Saving..."},
+                                                {"save_failed_title", "Save failed"},
                                                 {"photo_details", "{w} x {h} pixels"},
                                                 {"size_kilobytes", "{value} KB"},
                                                 {"size_megabytes", "{value} MB"},
@@ -36,6 +39,16 @@ protected:
         ASSERT_TRUE(panel->_sharpened);
         ASSERT_NE(panel->result_image, panel->original_image);
         fake->calls.clear();
+    }
+
+    // From here on the result (500 x 300) is saved on the save worker.
+    void saveOnWorker() { PanelTestAccess::backgroundPixels(*panel) = 1000; }
+
+    // Every started worker (the save, halved copies of the pictures) to its end, then their
+    // hand-overs.
+    void finishWorkers() {
+        while (!threads.empty()) runThread();
+        pumpQueue();
     }
 };
 
@@ -92,20 +105,25 @@ TEST_F(UnsavedResult, NoQuestionWhenNothingWouldBeLost) {
     // Integrated mode never asks: the host decides what becomes of the result.
     panel->integrated_mode = true;
     EXPECT_FALSE(panel->_result_unsaved());
-    EXPECT_TRUE(panel->_may_close_window());
+    panel->_close_window();
+    EXPECT_EQ(panel->closeCalls, 1);
 }
 
 TEST_F(UnsavedResult, ClosingAsksDuringAJobAndBeforeAnUnsavedResult) {
     sharpened();
     fake->saveChoices.push_back(SaveChoice::Cancel);
-    EXPECT_FALSE(panel->_may_close_window());
+    panel->_close_window();
+    EXPECT_EQ(panel->closeCalls, 0);
     fake->saveChoices.push_back(SaveChoice::Discard);
-    EXPECT_TRUE(panel->_may_close_window());
+    panel->_close_window();
+    EXPECT_EQ(panel->closeCalls, 1);
 
     clickSharpen();
     fake->yesNoAnswers = {false, true};
-    EXPECT_FALSE(panel->_may_close_window());
-    EXPECT_TRUE(panel->_may_close_window());
+    panel->_close_window();
+    EXPECT_EQ(panel->closeCalls, 1);
+    panel->_close_window();
+    EXPECT_EQ(panel->closeCalls, 2);
     ASSERT_EQ(fake->callsOf("yesno").size(), 2u);
     EXPECT_EQ(fake->callsOf("yesno")[0].message, "Stop and close?");
 }
@@ -121,6 +139,82 @@ TEST_F(UnsavedResult, ASaveThatFailsAfterTheQuestionKeepsResultAndPhoto) {
     EXPECT_EQ(panel->result_image, result);
     EXPECT_EQ(panel->source_path, path("photo.png").string());
     EXPECT_TRUE(panel->_result_unsaved());
+}
+
+TEST_F(UnsavedResult, SaveInTheQuestionRunsOnTheSaveWorkerAndTheOpenWaitsForItsSuccess) {
+    struct Case {
+        const char* name;
+        const char* target;
+        bool written;
+    };
+    const Case cases[] = {
+        {"a written result lets the next photo open", "kept.png", true},
+        {"a failed save keeps result and photo", "a folder.png", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sharpened();
+        saveOnWorker();
+        const ImagePtr result = panel->result_image;
+        std::filesystem::create_directories(path("a folder.png"));
+        fake->saveChoices.push_back(SaveChoice::Save);
+        fake->fileAnswers.push_back(path(c.target).string());
+        const std::string next = writePhoto("next.png", 30, 20);
+        panel->_open_image(next);
+        // The window waits for the save with the photo and the result as they were.
+        EXPECT_TRUE(PanelTestAccess::fileWorkRunning(*panel));
+        EXPECT_EQ(status(), "Saving...");
+        EXPECT_EQ(panel->source_path, path("photo.png").string());
+        EXPECT_FALSE(panel->open_button->isEnabled());
+
+        finishWorkers();
+        EXPECT_FALSE(PanelTestAccess::fileWorkRunning(*panel));
+        EXPECT_EQ(std::filesystem::is_regular_file(path(c.target)), c.written);
+        EXPECT_EQ(panel->source_path == next, c.written);
+        EXPECT_EQ(panel->result_image == result, !c.written);
+        EXPECT_EQ(panel->_result_unsaved(), !c.written);
+        EXPECT_EQ(fake->callsOf("error").size(), c.written ? 0u : 1u);
+        std::filesystem::remove(path("kept.png"));
+    }
+}
+
+TEST_F(UnsavedResult, ClosingDuringASaveWaitsForTheFileAndDuringAnOpenClosesAtOnce) {
+    struct Case {
+        const char* name;
+        const char* target;
+        int closes;
+    };
+    const Case cases[] = {
+        {"closes once the file is written", "saved.png", 1},
+        {"stays open when the save fails", "a folder.png", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sharpened();
+        saveOnWorker();
+        std::filesystem::create_directories(path("a folder.png"));
+        fake->fileAnswers.push_back(path(c.target).string());
+        panel->_save_result();
+        ASSERT_TRUE(PanelTestAccess::fileWorkRunning(*panel));
+        panel->_close_window();
+        // No question: nothing is lost by waiting, and the file is never left half-written.
+        EXPECT_TRUE(fake->callsOf("yesno").empty());
+        EXPECT_TRUE(fake->saveQuestions.empty());
+        EXPECT_EQ(panel->closeCalls, 0);
+        EXPECT_EQ(status(), "Closing once saved");
+        finishWorkers();
+        EXPECT_EQ(panel->closeCalls, c.closes);
+        EXPECT_NE(status(), "Closing once saved");
+    }
+
+    // A photo still being read loses nothing: the window closes without a word. (The result
+    // whose save failed is discarded first.)
+    fake->saveChoices.push_back(SaveChoice::Discard);
+    panel->_open_image(writePhoto("large.png", 100, 100));
+    ASSERT_TRUE(PanelTestAccess::fileWorkRunning(*panel));
+    panel->_close_window();
+    EXPECT_EQ(panel->closeCalls, 1);
+    EXPECT_TRUE(fake->callsOf("yesno").empty());
 }
 
 TEST_F(UnsavedResult, TitleAndSidebarNameThePhotoAndTheSavedFile) {

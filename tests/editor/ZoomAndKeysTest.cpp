@@ -100,6 +100,44 @@ TEST_F(ZoomAndKeys, ComparisonFollowsTheZoom) {
     EXPECT_EQ(bitmap.pixel(400, 175), qRgb(0, 0, 0)) << "result on the right";
 }
 
+// The mean of one channel over a picture.
+double meanGreen(const QImage& bitmap) {
+    double sum = 0;
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = 0; x < bitmap.width(); ++x) sum += qGreen(bitmap.pixel(x, y));
+    return sum / (static_cast<double>(bitmap.width()) * bitmap.height());
+}
+
+TEST_F(ZoomAndKeys, ALargePhotoArrivesFittedAndZoomsOutBeforeAndAfterItsHalvedCopies) {
+    buildWithPhoto(2000, 1000);
+    PanelTestAccess::backgroundPixels(*panel) = 1000;
+    const std::string large = writePhoto("large.png", 2000, 1000);
+    panel->_open_image(large);
+    ASSERT_TRUE(PanelTestAccess::fileWorkRunning(*panel));
+    ASSERT_EQ(threads.size(), 1u);
+    runThread();
+    pumpQueue();
+    env.scheduler->advance(200);
+    EXPECT_EQ(panel->source_path, large);
+    EXPECT_EQ(shown().bitmap.size(), QSize(500, 250));
+    // The fitted picture came with the pixels: the one worker left makes the halved copies.
+    ASSERT_EQ(threads.size(), 1u);
+
+    // A third reads from the half-size copy; until it exists the shown pixels come straight
+    // from the photo, showing the same part.
+    panel->_on_canvas_wheel({250, 175}, 120);
+    ASSERT_EQ(panel->_zoom_factor(), 1.0 / 3.0);
+    const QImage before = shown().bitmap;
+    runThread();
+    pumpQueue();
+    env.scheduler->advance(50);
+    const QImage after = shown().bitmap;
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.size(), QSize(500, 333));
+    EXPECT_NEAR(meanGreen(after), meanGreen(before), 3.0);
+    EXPECT_TRUE(threads.empty());
+}
+
 TEST_F(ZoomAndKeys, TransparentPixelsShowOverACheckerboardInEveryView) {
     build();
     QImage rgba(40, 20, QImage::Format_RGBA8888);

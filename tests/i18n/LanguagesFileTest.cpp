@@ -65,7 +65,7 @@ TEST_F(CatalogTest, ShippedLanguageFileIsCompleteWithTheRightPlaceholders) {
          "photo_details",   "size_megabytes",        "size_kilobytes",         "saved_to",
          "show_in_folder",  "show_in_folder_failed", "image_damaged",          "image_unsupported",
          "image_missing",   "image_unreadable",      "progress_time",          "progress_time_estimating",
-         "opening_photo",   "saving_result"});
+         "opening_photo",   "saving_result",         "closing_after_save"});
 
     const LanguageCatalogs catalogs = _load_language_catalogs(kShippedFile);
     EXPECT_EQ(_language_validation_message(catalogs), "");
