@@ -72,7 +72,8 @@ case "$mode" in
     tools/model/install_model.sh "$build" --no-install
     tools/model/install_model.sh "$build" --converted
     (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" "$@")
-    # The Windows build of everything below the window, its tests and the command line under Wine.
+    # The Windows build (Qt for Windows once per machine, then the whole program), its tests, the
+    # command line and the window under Wine.
     start=$SECONDS
     tools/setup/windows.sh test "$(cd "$build" && pwd)/sharpener-cli"
     echo "setup: the Windows build and its tests under Wine took $((SECONDS - start)) s"
