@@ -1,4 +1,5 @@
-"""Writes reference values of a model file on the 16 x 16 test tile, for the shipped-model test.
+"""Writes reference values of a model file on the 16 x 16 test tile (the converted model's are
+tests/model/golden_x4_16x16.json).
 
     /usr/bin/python3 tools/train/make_golden.py data/model/realesr-general-x4v3.onnx OUT.json
 
