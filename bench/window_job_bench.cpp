@@ -41,6 +41,8 @@ public:
     void _apply_language_to_all_windows() override {}
     void _select_language(const std::string&) override {}
     bool _show_in_folder(const std::filesystem::path&) override { return false; }
+    // No native main window to bring back.
+    void _restore_after_native_dialog() override {}
     fs::path _model_folder() const override { return models; }
     void _render_canvas() override {
         ObjectRemoverPanel::_render_canvas();

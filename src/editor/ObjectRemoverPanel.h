@@ -88,9 +88,7 @@ public:
     virtual std::filesystem::path _program_folder() const;
     // Brings the maximised main window back after a native file dialog; the application
     // forwards it to the desktop layer.
-    // Empty here on purpose: a panel without a native main window (tests, benchmarks) has nothing
-    // to bring back.
-    virtual void _restore_after_native_dialog() {}
+    virtual void _restore_after_native_dialog() = 0;
     // Opens the file manager at the saved file; false when none could be asked. The application
     // forwards it to the desktop layer.
     virtual bool _show_in_folder(const std::filesystem::path& file) = 0;
