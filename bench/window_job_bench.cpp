@@ -21,6 +21,7 @@
 
 #include "WindowBench.h"
 #include "editor/ObjectRemoverPanel.h"
+#include "editor/PanelTestAccess.h"
 #include "editor/StepSlider.h"
 #include "engine/ImageFile.h"
 #include "engine/OrtRuntime.h"
@@ -83,12 +84,14 @@ JobFigures runJob(BenchPanel& panel, const fs::path& input, const fs::path& outp
     spinUntil([&] { return clock.elapsed() > 300; });
     f.worstDelayAtStart = latency.stop();
     latency.start();
-    spinUntil([&] { return !panel._processing; });
+    spinUntil([&] { return !panel._processing(); });
     f.job = seconds(clock.restart());
     f.worstDelayDuringPass = latency.stop();
     f.worstDelayDuringPassAt = latency.worstAt();
     latency.start();
-    spinUntil([&] { return !panel._blend_running && panel.lastRenderedImage == panel.result_image; });
+    spinUntil([&] {
+        return !PanelTestAccess::blendRunning(panel) && panel.lastRenderedImage == panel.result_image;
+    });
     f.blend = seconds(clock.restart());
     f.worstDelayAfter = latency.stop();
     panel.integrated_mode = true;
@@ -105,7 +108,7 @@ double sliderToCanvas(BenchPanel& panel, int strength) {
     QElapsedTimer clock;
     clock.start();
     spinUntil([&] {
-        return panel.result_image != before && !panel._blend_running &&
+        return panel.result_image != before && !PanelTestAccess::blendRunning(panel) &&
                panel.lastRenderedImage == panel.result_image;
     });
     return seconds(clock.elapsed());
@@ -124,7 +127,9 @@ qint64 dragLatency(BenchPanel& panel) {
         const qint64 until = 16 * (step + 1);
         while (clock.elapsed() < until) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    spinUntil([&] { return !panel._blend_running && panel.lastRenderedImage == panel.result_image; });
+    spinUntil([&] {
+        return !PanelTestAccess::blendRunning(panel) && panel.lastRenderedImage == panel.result_image;
+    });
     return latency.stop();
 }
 
@@ -218,8 +223,8 @@ int main(int argc, char** argv) {
     saveImageFile(photo(blendMp), blendPhoto, ImageFormat::Png);
     panel.integrated_mode = false;
     panel._open_image(blendPhoto.string());
-    panel._sharpened = std::make_shared<const Image>(photo(blendMp));
-    panel._sharp_base = panel.original_image;
+    PanelTestAccess::sharpened(panel) = std::make_shared<const Image>(photo(blendMp));
+    PanelTestAccess::sharpBase(panel) = panel.original_image;
     for (int strength : {35, 80}) {
         std::printf("blend %d MP at %d: slider to canvas %.2f s\n", blendMp, strength,
                     sliderToCanvas(panel, strength));

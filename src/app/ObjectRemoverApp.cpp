@@ -192,16 +192,10 @@ void ObjectRemoverApp::closeEvent(QCloseEvent* event) {
 void ObjectRemoverApp::_close_application() {
     if (_closing) return;
     _closing = true;
-    _processing = false;
     bestEffort([] {
         for (TimerId id : scheduler().pending()) bestEffort([id] { scheduler().cancel(id); });
     });
-    _progress_job.reset();
-    _render_job.reset();
-    bestEffort([&] {
-        _canvas_photo.reset();
-        if (canvas) canvas->clearItems();
-    });
+    releaseForShutdown();
     delete openShortcut_;
     bestEffort([&] {
         QCoreApplication::exit(0);

@@ -179,7 +179,7 @@ bool ObjectRemoverPanel::_accepts_dropped_files(const std::vector<std::string>& 
     if (files.size() != 1 || files.front().empty()) return false;
     // Like the open button: not while a job runs or the dialog is up, and not in integrated
     // mode, where the host chose the photo.
-    if (_processing || _file_dialog_open || integrated_mode || _closing || fileWork_.running) return false;
+    if (_processing() || _file_dialog_open || integrated_mode || _closing || fileWork_.running) return false;
     std::error_code error;
     return std::filesystem::is_regular_file(pathFromUtf8(files.front()), error);
 }

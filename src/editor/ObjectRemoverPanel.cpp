@@ -27,13 +27,35 @@ namespace {
 constexpr int kPumpIntervalMs = 30;
 }  // namespace
 
-ObjectRemoverPanel::ObjectRemoverPanel() = default;
+ObjectRemoverPanel::ObjectRemoverPanel()
+    : job_(_ui_queue, _work_lock,
+           {.modelPath = [this] { return _resolve_sharpen_model_path(); },
+            .startWorker = [this](std::function<void()> work) { startWorker(std::move(work)); },
+            .finished =
+                [this](SharpenOutcome outcome, double factor) {
+                    _finish_sharpen(outcome.result, outcome.base, factor, outcome.error);
+                },
+            .tileStatus =
+                [this](const std::string& key, int target, int done, int total) {
+                    _queue_processing_status(
+                        key, target, {{"done", std::to_string(done)}, {"total", std::to_string(total)}},
+                        std::pair{done, total});
+                },
+            .showProgress = [this](double value) { showProgressValue(value); },
+            .showTimes = [this](std::optional<JobProgress::Times> times) { showTimeLeft(times); }}),
+      blender_(_ui_queue,
+               {.strength = [this] { return strength_var.get(); },
+                .show =
+                    [this](ImagePtr image) {
+                        result_image = std::move(image);
+                        _schedule_render();
+                    },
+                .startWorker = [this](std::function<void()> work) { startWorker(std::move(work)); }}) {}
 
 ObjectRemoverPanel::~ObjectRemoverPanel() {
-    cancelTimer(job_.pump_job);
+    cancelTimer(pumpJob_);
     cancelTimer(_render_job);
     cancelTimer(render_.followup_job);
-    cancelTimer(_progress_job);
     // The widgets show this panel's variables and call its operations; they go first.
     delete header.data();
     delete sidebar_host.data();
@@ -49,19 +71,8 @@ void ObjectRemoverPanel::_init_object_remover_state() {
     tool_mode.set(_tr("preview_result"));
     view_mode.set(_tr("view_fit"));
     strength_var.set(80.0);
-    _sharpened.reset();
-    _sharp_base.reset();
-    _blend_running = false;
-    _blend_pending = false;
-    _blend_job.reset();
     // A new provider holds no session yet; the first job creates it.
-    _set_sharpen_runtime(job_.runtime, job_.runtime_error);
-    _cancel_requested = false;
-    _run_options.reset();
-    _processing = false;
-    _progress_value = 0.0;
-    _progress_target = 0.0;
-    _progress_job.reset();
+    _set_sharpen_runtime(job_.runtime(), job_.runtimeError());
     _closing = false;
     _file_dialog_open = false;
     _render_job.reset();
@@ -71,8 +82,17 @@ void ObjectRemoverPanel::_init_object_remover_state() {
     _i18n_widgets.clear();
     _slider_rows.clear();
     _editor_widgets.clear();
-    cancelTimer(job_.pump_job);
-    job_.pump_job = scheduler().after(kPumpIntervalMs, [this] { _pump_ui_queue(); });
+    cancelTimer(pumpJob_);
+    pumpJob_ = scheduler().after(kPumpIntervalMs, [this] { _pump_ui_queue(); });
+}
+
+void ObjectRemoverPanel::releaseForShutdown() noexcept {
+    job_.abandon();
+    _render_job.reset();
+    bestEffort([&] {
+        _canvas_photo.reset();
+        if (canvas) canvas->clearItems();
+    });
 }
 
 void ObjectRemoverPanel::_build_object_remover_workspace() {
@@ -138,7 +158,7 @@ void ObjectRemoverPanel::_set_editor_enabled(bool enabled) {
 }
 
 void ObjectRemoverPanel::_pump_ui_queue() {
-    job_.pump_job.reset();
+    pumpJob_.reset();
     if (_closing) return;
     // Anything but a failing call ends this pass quietly; the next one tries again.
     bestEffort([&] {
@@ -154,24 +174,29 @@ void ObjectRemoverPanel::_pump_ui_queue() {
         }
     });
     if (_closing) return;
-    bestEffort([&] { job_.pump_job = scheduler().after(kPumpIntervalMs, [this] { _pump_ui_queue(); }); });
+    bestEffort([&] { pumpJob_ = scheduler().after(kPumpIntervalMs, [this] { _pump_ui_queue(); }); });
 }
 
+void ObjectRemoverPanel::_schedule_blend() { blender_.schedule(); }
+
+void ObjectRemoverPanel::_apply_strength() { blender_.apply(); }
+
+ImagePtr ObjectRemoverPanel::_blend_worker(ImagePtr base, ImagePtr sharpened, double amount,
+                                           double extra) noexcept {
+    return StrengthBlender::blend(std::move(base), std::move(sharpened), amount, extra);
+}
+
+void ObjectRemoverPanel::_blend_done(ImagePtr result) { blender_.done(std::move(result)); }
+
 void ObjectRemoverPanel::startWorker(std::function<void()> work) {
-    if (job_.start_thread) {
-        job_.start_thread(std::move(work));
+    if (startThread_) {
+        startThread_(std::move(work));
     } else {
         std::thread([work = std::move(work)] {
             lowerCurrentThreadPriority();
             work();
         }).detach();
     }
-}
-
-void ObjectRemoverPanel::cancelTimer(std::optional<TimerId>& timer) noexcept {
-    if (!timer) return;
-    bestEffort([&] { scheduler().cancel(*timer); });
-    timer.reset();
 }
 
 }  // namespace sharpener

@@ -23,13 +23,14 @@
 #include "editor/CanvasEvent.h"
 #include "editor/FitBitmapCache.h"
 #include "editor/PhotoIdentity.h"
+#include "editor/SharpenJobController.h"
 #include "editor/SliderEntry.h"
+#include "editor/StrengthBlender.h"
 #include "editor/UiWorkQueue.h"
 #include "editor/ZoomState.h"
 #include "editor/ZoomedBitmap.h"
 #include "engine/Image.h"
 #include "engine/PhotoInfo.h"
-#include "engine/TileTimeEstimator.h"
 #include "i18n/LanguageHost.h"
 #include "i18n/Placeholders.h"
 #include "ui/Scheduler.h"
@@ -100,17 +101,7 @@ public:
     TextVariable tool_mode;
     TextVariable view_mode;
     DoubleVariable strength_var;
-    ImagePtr _sharpened;
-    ImagePtr _sharp_base;
-    bool _blend_running = false;
-    bool _blend_pending = false;
     UiWorkQueue _ui_queue;
-    std::atomic<bool> _cancel_requested{false};
-    std::shared_ptr<RunOptions> _run_options;
-    bool _processing = false;
-    double _progress_value = 0.0;
-    double _progress_target = 0.0;
-    std::optional<TimerId> _progress_job;
     bool _file_dialog_open = false;
     std::optional<TimerId> _render_job;
     std::optional<QImage> _canvas_photo;
@@ -168,6 +159,9 @@ public:
 
     // --- State, layout and the work queue -------------------------------------------------------
     void _init_object_remover_state();
+    // Shutdown cancelled every timer: no job launches any more and the canvas lets its
+    // picture go.
+    void releaseForShutdown() noexcept;
     void _build_object_remover_workspace();
     std::optional<QImage> _load_header_logo();
     std::string _header_title_text();
@@ -257,13 +251,10 @@ public:
     KrvSafeSession& _get_sharpen_session();
     double _size_factor() const { return 1.0; }
     double _effective_factor(int width, int height) const;
+    // Whether a sharpening job runs.
+    bool _processing() const;
     void _launch_sharpen_worker(ImagePtr image_copy, double factor);
-    // What a sharpening worker hands back: the result and its base, or the error.
-    struct SharpenOutcome {
-        ImagePtr result;
-        ImagePtr base;
-        std::exception_ptr error;
-    };
+    using SharpenOutcome = SharpenJobController::Outcome;
     SharpenOutcome _sharpen_worker(ImagePtr image_copy, double factor) noexcept;
     ImagePtr _run_sharpen(const Image& image, double factor);
     void _finish_sharpen(ImagePtr result, ImagePtr base, double factor, std::exception_ptr error);
@@ -296,11 +287,13 @@ public:
                                   PlaceholderValues values,
                                   std::optional<std::pair<int, int>> tile = std::nullopt) noexcept;
 
-    // --- Strength blend -------------------------------------------------------------------------
+    // --- Strength blend: forwards to the strength blender ----------------------------------------
     void _apply_strength();
     // The blended image, or null when the blend failed.
     ImagePtr _blend_worker(ImagePtr base, ImagePtr sharpened, double amount, double extra) noexcept;
     void _blend_done(ImagePtr result);
+    // The last job's AI result, before the strength; null before a job and after opening.
+    const ImagePtr& sharpenedResult() const { return blender_.sharpened(); }
 
 private:
     friend struct PanelTestAccess;
@@ -312,19 +305,6 @@ private:
         std::shared_ptr<const PhotoInfo> info;
         // Its profile when the screen needs its colours converted; empty for sRGB.
         std::string display_profile;
-    };
-    // The sharpening job's resources and the UI queue's pump.
-    struct JobState {
-        std::shared_ptr<OrtEntryPoint> runtime;
-        // Why the runtime did not load; empty when it did.
-        std::string runtime_error;
-        // Holds the one sharpening session once the first job created it.
-        std::unique_ptr<SessionProvider> sessions;
-        // Starts work on a thread that does not keep the process alive; tests replace it.
-        std::function<void(std::function<void()>)> start_thread;
-        std::optional<TimerId> pump_job;
-        // The sharpen button had the keyboard focus when the job started.
-        bool returnFocus = false;
     };
     // The comparison view.
     struct CompareState {
@@ -351,7 +331,6 @@ private:
         std::vector<std::weak_ptr<const Image>> halving;
     };
 
-    void cancelTimer(std::optional<TimerId>& timer) noexcept;
     void drawRenderFailure(int cw, int ch, const std::string& error) noexcept;
     // cw x ch device pixels of a canvas whose device pixel ratio is `ratio`.
     void drawPreview(const ImagePtr& image, int cw, int ch, double ratio);
@@ -388,9 +367,8 @@ private:
     // The error box for a photo that did not open: a plain reason, the details in the log.
     void showOpenFailure(const std::string& technical);
     void showSavedFile();
-    void showTimeLeft();
-    // A tile finished: the time estimate learns its time, the bar catches up with the tiles.
-    void recordTile(int done, int total);
+    void showProgressValue(double value);
+    void showTimeLeft(std::optional<JobProgress::Times> times);
     void setZoom(std::optional<double> scale, std::optional<QPointF> anchor);
     void syncViewSelector();
     void updateCanvasCursor();
@@ -402,17 +380,20 @@ private:
     void prepareHalvings();
     // Above this many pixels an image's preparation (filtered fit, halved copies) is a worker's.
     bool isLarge(const Image& image) const;
-    // Runs work through job_.start_thread, or on a detached thread: closing never waits for it.
+    // Runs work through startThread_, or on a detached thread: closing never waits for it.
     void startWorker(std::function<void()> work);
 
     std::recursive_mutex _work_lock;
-    std::optional<TimerId> _blend_job;
     PhotoState photo_;
-    JobState job_;
+    // Starts work on a thread that does not keep the process alive; tests replace it.
+    std::function<void(std::function<void()>)> startThread_;
+    std::optional<TimerId> pumpJob_;
+    // The sharpen button had the keyboard focus when the job started.
+    bool returnFocus_ = false;
+    SharpenJobController job_;
     CompareState compare_;
     RenderState render_;
     PhotoIdentity identity_;
-    TileTimeEstimator times_;
     ZoomState zoom_;
     // A large photo being opened or saved on a worker.
     struct FileWorkState {
@@ -430,6 +411,7 @@ private:
         std::int64_t backgroundPixels = 4'000'000;
     } fileWork_;
     QPointer<QObject> input_filter_;
+    StrengthBlender blender_;
 };
 
 template <class F, class... Args>

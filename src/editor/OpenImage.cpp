@@ -109,7 +109,7 @@ std::string ObjectRemoverPanel::_window_title_text() {
 }
 
 void ObjectRemoverPanel::_open_image(const std::string& filename) {
-    if (_processing || _file_dialog_open || fileWork_.running) return;
+    if (_processing() || _file_dialog_open || fileWork_.running) return;
     const bool useDialog = filename.empty();
     if (useDialog) _file_dialog_open = true;
     // Disabling the focused button hands the focus on; the keyboard gets it back afterwards.
@@ -136,7 +136,7 @@ void ObjectRemoverPanel::_open_image(const std::string& filename) {
                                               {{"error", exceptionMessage(dialogError)}}));
     }
     if (useDialog) _file_dialog_open = false;
-    if (open_button) open_button->setEnabled(!_processing);
+    if (open_button) open_button->setEnabled(!_processing());
     if (useDialog) _restore_after_native_dialog();
     if (hadFocus && open_button && open_button->isEnabled()) open_button->setFocus();
     if (dialogError || chosen.empty()) return;
@@ -204,8 +204,7 @@ void ObjectRemoverPanel::finishOpen(const std::string& chosen, bool useDialog, s
     result_image = decoded;
     photo_.info = info;
     photo_.display_profile = displayProfile;
-    _sharpened.reset();
-    _sharp_base.reset();
+    blender_.clear();
     _pan_center.reset();
     render_.fit_bitmaps.clear();
     if (!fitted.isNull()) render_.fit_bitmaps.keep(decoded, fitted.width(), fitted.height(), fitted);

@@ -54,7 +54,7 @@ void ObjectRemoverPanel::_translate_object_remover_controls() {
     setWidgetText(save_button, _tr(integrated_mode ? "apply_result" : "save_result"));
     setWidgetText(reveal_button, _tr("show_in_folder"));
     setWidgetText(progress_text_label, _tr("progress"));
-    showTimeLeft();
+    showTimeLeft(job_.progress().times());
     setWidgetText(workspace_title_label, _tr("workspace_title"));
     _apply_shortcut_tooltips();
 

@@ -8,7 +8,7 @@ namespace sharpener {
 
 bool ObjectRemoverPanel::_result_unsaved() const {
     // In integrated mode the host decides what becomes of the result.
-    if (integrated_mode || !_sharpened || !result_image) return false;
+    if (integrated_mode || !blender_.sharpened() || !result_image) return false;
     // At strength 0 the result is the photo itself: nothing would be lost.
     return result_image != original_image && !identity_.isSaved(result_image);
 }
@@ -54,7 +54,7 @@ void ObjectRemoverPanel::_close_window() {
         _close_application();
         return;
     }
-    if (_processing) {
+    if (_processing()) {
         if (toolkit().askYesNo(_root_window(), _tr("close_during_job_title"),
                                _tr("close_during_job_message")))
             _close_application();

@@ -2,7 +2,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "base/BestEffort.h"
 
 namespace sharpener {
 
@@ -26,5 +29,12 @@ public:
 Scheduler& scheduler();
 // Installs scheduler (a null one changes nothing) and returns the one it replaced.
 std::shared_ptr<Scheduler> setScheduler(std::shared_ptr<Scheduler> scheduler);
+
+// Cancels the pending call timer names, if any, and forgets it.
+inline void cancelTimer(std::optional<TimerId>& timer) noexcept {
+    if (!timer) return;
+    bestEffort([&] { scheduler().cancel(*timer); });
+    timer.reset();
+}
 
 }  // namespace sharpener

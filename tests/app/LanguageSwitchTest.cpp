@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "editor/PanelTestAccess.h"
 #include "editor/PreviewCanvas.h"
 #include "editor/SegmentedButton.h"
 #include "engine/ImageFile.h"
@@ -271,20 +272,20 @@ TEST_F(LanguageSwitch, RunningJobKeepsRunningAndItsNextStatusComesInTheNewLangua
     options.language = "EN";
     TestApp& app = startApp(options);
     app._open_image(writePhoto(40, 30));
-    app._processing = true;
+    PanelTestAccess::processing(app) = true;
     app._set_editor_enabled(false);
     std::thread worker([&app] {
         app._queue_processing_status("sharpen_running", 36, {{"done", "3"}, {"total", "9"}});
     });
     worker.join();
     flag(app, "IT")->click();
-    EXPECT_TRUE(app._processing);
+    EXPECT_TRUE(app._processing());
     EXPECT_FALSE(app.open_button->isEnabled());
     EXPECT_FALSE(app.remove_button->isEnabled());
     EXPECT_TRUE(flag(app, "DE")->isEnabled());
     scheduler_->advance(30);
     EXPECT_EQ(app.status_label->text().toStdString(), "Tile 3 of 9 [IT]");
-    EXPECT_DOUBLE_EQ(app._progress_target, 36.0);
+    EXPECT_DOUBLE_EQ(PanelTestAccess::progressTarget(app), 36.0);
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ protected:
         buildWithPhoto(width, height);
         panel->_install_editor_input();
         panel->result_image = std::make_shared<const Image>(width, height);
-        panel->_sharpened = panel->result_image;
-        panel->_sharp_base = panel->original_image;
+        PanelTestAccess::sharpened(*panel) = panel->result_image;
+        PanelTestAccess::sharpBase(*panel) = panel->original_image;
         QApplication::setActiveWindow(panel.get());
     }
 
@@ -103,16 +103,16 @@ TEST_F(EditorInput, SpaceShowsTheOriginalOnThePictureAndPressesAFocusedButton) {
         EXPECT_EQ(panel->_preview_image(), panel->result_image);
         EXPECT_TRUE(isBlack(QPoint(50, 50)));
     }
-    EXPECT_FALSE(panel->_processing);
+    EXPECT_FALSE(panel->_processing());
 
     // On a button it presses the button, and Enter does the same.
     panel->remove_button->setFocus();
     QTest::keyClick(panel->remove_button, Qt::Key_Space);
-    EXPECT_TRUE(panel->_processing);
+    EXPECT_TRUE(panel->_processing());
     EXPECT_EQ(panel->_preview_image(), panel->result_image);
     panel->cancel_button->setFocus();
     QTest::keyClick(panel->cancel_button, Qt::Key_Return);
-    EXPECT_TRUE(panel->_cancel_requested);
+    EXPECT_TRUE(PanelTestAccess::cancelRequested(*panel));
 }
 
 TEST_F(EditorInput, KeysChooseTheViewSaveAndCancel) {
@@ -128,7 +128,7 @@ TEST_F(EditorInput, KeysChooseTheViewSaveAndCancel) {
 
     clickSharpen();
     QTest::keyClick(panel.get(), Qt::Key_Escape);
-    EXPECT_TRUE(panel->_cancel_requested);
+    EXPECT_TRUE(PanelTestAccess::cancelRequested(*panel));
     env.scheduler->advance(120);
     runNewestThread();
     pumpQueue();

@@ -130,7 +130,7 @@ TEST_F(OpenImage, IgnoredWhileTheDialogIsUpOrSharpening) {
     panel->_file_dialog_open = true;
     panel->_open_image();
     panel->_file_dialog_open = false;
-    panel->_processing = true;
+    PanelTestAccess::processing(*panel) = true;
     panel->_open_image();
     panel->_open_image(writePhoto("photo.png", 4, 4));
     EXPECT_TRUE(fake->calls.empty());
@@ -257,8 +257,8 @@ TEST_F(OpenImage, OpeningAfterSharpeningStartsAfreshOnTheResult) {
     build();
     panel->_open_image(writePhoto("first.png", 40, 30));
     auto sharpened = std::make_shared<const Image>(patternImage(40, 30));
-    panel->_sharpened = sharpened;
-    panel->_sharp_base = sharpened;
+    PanelTestAccess::sharpened(*panel) = sharpened;
+    PanelTestAccess::sharpBase(*panel) = sharpened;
     panel->result_image = sharpened;
     panel->tool_mode.set("Original");
     panel->_set_progress_value(100);
@@ -266,8 +266,8 @@ TEST_F(OpenImage, OpeningAfterSharpeningStartsAfreshOnTheResult) {
 
     fake->saveChoices.push_back(SaveChoice::Discard);  // the unsaved result may go
     panel->_open_image(writePhoto("second.png", 30, 20));
-    EXPECT_FALSE(panel->_sharpened);
-    EXPECT_FALSE(panel->_sharp_base);
+    EXPECT_FALSE(PanelTestAccess::sharpened(*panel));
+    EXPECT_FALSE(PanelTestAccess::sharpBase(*panel));
     EXPECT_FALSE(panel->_pan_center);
     EXPECT_EQ(panel->tool_mode.get(), "Result");
     EXPECT_EQ(panel->tool_selector->selected(), "Result");

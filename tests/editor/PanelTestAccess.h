@@ -16,16 +16,29 @@ struct PanelTestAccess {
     static const std::string& displayProfile(const ObjectRemoverPanel& panel) {
         return panel.photo_.display_profile;
     }
-    static SessionProvider* sessions(ObjectRemoverPanel& panel) { return panel.job_.sessions.get(); }
+    static SessionProvider* sessions(ObjectRemoverPanel& panel) { return panel.job_.sessions(); }
     static void setThreadStarter(ObjectRemoverPanel& panel,
                                  std::function<void(std::function<void()>)> start) {
-        panel.job_.start_thread = std::move(start);
+        panel.startThread_ = std::move(start);
     }
     static double& compareSplit(ObjectRemoverPanel& panel) { return panel.compare_.split; }
     static std::int64_t& backgroundPixels(ObjectRemoverPanel& panel) {
         return panel.fileWork_.backgroundPixels;
     }
     static bool fileWorkRunning(const ObjectRemoverPanel& panel) { return panel.fileWork_.running; }
+
+    // The job controller's state.
+    static bool& processing(ObjectRemoverPanel& panel) { return panel.job_._processing; }
+    static bool cancelRequested(const ObjectRemoverPanel& panel) { return panel.job_.cancelRequested(); }
+    static RunOptions* runOptions(ObjectRemoverPanel& panel) { return panel.job_._run_options.get(); }
+    static double& progressValue(ObjectRemoverPanel& panel) { return panel.job_.progress_._progress_value; }
+    static double& progressTarget(ObjectRemoverPanel& panel) { return panel.job_.progress_._progress_target; }
+
+    // The strength blender's images and state, set without blending.
+    static ImagePtr& sharpened(ObjectRemoverPanel& panel) { return panel.blender_._sharpened; }
+    static ImagePtr& sharpBase(ObjectRemoverPanel& panel) { return panel.blender_._sharp_base; }
+    static bool blendRunning(const ObjectRemoverPanel& panel) { return panel.blender_.running(); }
+    static bool blendPending(const ObjectRemoverPanel& panel) { return panel.blender_.pending(); }
 };
 
 }  // namespace sharpener

@@ -55,7 +55,7 @@ TEST_F(SharpenJob, StartChecksComeInOrderAndChangeNothingWhenTheyFail) {
     panel->_start_sharpen();
     EXPECT_EQ(boxes().size(), 1u);
 
-    EXPECT_FALSE(panel->_processing);
+    EXPECT_FALSE(panel->_processing());
     EXPECT_TRUE(panel->remove_button->isEnabled());
     EXPECT_TRUE(panel->open_button->isEnabled());
     EXPECT_FALSE(panel->cancel_button->isEnabled());
@@ -76,7 +76,7 @@ TEST_F(SharpenJob, AnyFileTheLookupAcceptsLetsTheJobStartAndIsTheOneLoaded) {
 TEST_F(SharpenJob, ClickDisablesTheEditorAndLaunchesTheWorkerAfter120ms) {
     buildWithPhoto();
     clickSharpen();
-    EXPECT_TRUE(panel->_processing);
+    EXPECT_TRUE(panel->_processing());
     EXPECT_EQ(status(), "Preparing...");
     EXPECT_EQ(percentLabel(), "0 %");
     for (QWidget* w :
@@ -100,18 +100,18 @@ TEST_F(SharpenJob, EstimatedProgressCreepsTowardFourUntilATileIsReported) {
     buildWithPhoto();
     clickSharpen();
     env.scheduler->advance(40);
-    EXPECT_NEAR(panel->_progress_value, 0.14, 1e-9);
+    EXPECT_NEAR(PanelTestAccess::progressValue(*panel), 0.14, 1e-9);
     env.scheduler->advance(80);
-    EXPECT_NEAR(panel->_progress_value, 0.2751, 1e-4);
+    EXPECT_NEAR(PanelTestAccess::progressValue(*panel), 0.2751, 1e-4);
     env.scheduler->advance(80);
-    EXPECT_NEAR(panel->_progress_value, 0.405, 1e-3);
+    EXPECT_NEAR(PanelTestAccess::progressValue(*panel), 0.405, 1e-3);
     // 45 ticks in all reach the target; 42 more after the three above leave it short.
     env.scheduler->advance(41 * 80);
-    EXPECT_LT(panel->_progress_value, 4.0);
+    EXPECT_LT(PanelTestAccess::progressValue(*panel), 4.0);
     env.scheduler->advance(80);
-    EXPECT_DOUBLE_EQ(panel->_progress_value, 4.0);
+    EXPECT_DOUBLE_EQ(PanelTestAccess::progressValue(*panel), 4.0);
     env.scheduler->advance(10 * 80);
-    EXPECT_DOUBLE_EQ(panel->_progress_value, 4.0);
+    EXPECT_DOUBLE_EQ(PanelTestAccess::progressValue(*panel), 4.0);
 }
 
 TEST_F(SharpenJob, TilesRaiseTheTargetThroughTheUiPathAndTheResultIsShown) {
@@ -126,15 +126,15 @@ TEST_F(SharpenJob, TilesRaiseTheTargetThroughTheUiPathAndTheResultIsShown) {
     bool wentBack = false;
     bool above99 = false;
     pumpQueue([&] {
-        if (!panel->_processing) return;
-        targets.push_back(panel->_progress_target);
+        if (!panel->_processing()) return;
+        targets.push_back(PanelTestAccess::progressTarget(*panel));
         statuses.push_back(status());
         // Ticks between the tiles, as the timer would run them.
         for (int i = 0; i < 20; ++i) {
             env.scheduler->advance(80);
-            wentBack |= panel->_progress_value < lastValue;
-            above99 |= panel->_progress_value > 99;
-            lastValue = panel->_progress_value;
+            wentBack |= PanelTestAccess::progressValue(*panel) < lastValue;
+            above99 |= PanelTestAccess::progressValue(*panel) > 99;
+            lastValue = PanelTestAccess::progressValue(*panel);
         }
     });
     EXPECT_EQ(targets, (std::vector<double>{21, 36, 51, 66, 81, 96}));
@@ -144,22 +144,23 @@ TEST_F(SharpenJob, TilesRaiseTheTargetThroughTheUiPathAndTheResultIsShown) {
     EXPECT_FALSE(above99);
 
     // Completion: 100, the AI result kept, the default strength blended in the background.
-    EXPECT_FALSE(panel->_processing);
-    EXPECT_DOUBLE_EQ(panel->_progress_value, 100.0);
+    EXPECT_FALSE(panel->_processing());
+    EXPECT_DOUBLE_EQ(PanelTestAccess::progressValue(*panel), 100.0);
     EXPECT_EQ(percentLabel(), "100 %");
     EXPECT_EQ(panel->progress_bar->value(), panel->progress_bar->maximum());
     EXPECT_EQ(status(), "Done: 500 x 300");
     EXPECT_EQ(panel->tool_mode.get(), "Result");
-    ASSERT_TRUE(panel->_sharpened);
-    EXPECT_EQ(panel->_sharp_base, panel->original_image);
-    EXPECT_TRUE(panel->_blend_running);
+    ASSERT_TRUE(PanelTestAccess::sharpened(*panel));
+    EXPECT_EQ(PanelTestAccess::sharpBase(*panel), panel->original_image);
+    EXPECT_TRUE(PanelTestAccess::blendRunning(*panel));
     EXPECT_EQ(panel->result_image, panel->original_image);  // until the blend is done
     runThread();
     pumpQueue();
     const StrengthParameters p = strengthParameters(80);
     EXPECT_EQ(p.percent, 52);
-    EXPECT_EQ(panel->result_image->rgb,
-              mixStrength(panel->_sharp_base, panel->_sharpened, p.amount, p.extra)->rgb);
+    EXPECT_EQ(panel->result_image->rgb, mixStrength(PanelTestAccess::sharpBase(*panel),
+                                                    PanelTestAccess::sharpened(*panel), p.amount, p.extra)
+                                            ->rgb);
     EXPECT_TRUE(panel->remove_button->isEnabled());
     EXPECT_TRUE(panel->save_button->isEnabled());
     EXPECT_FALSE(panel->cancel_button->isEnabled());
@@ -169,7 +170,7 @@ TEST_F(SharpenJob, PercentLabelRoundsHalvesToEven) {
     buildWithPhoto();
     for (const auto& [value, shown] : std::vector<std::pair<double, std::string>>{
              {2.5, "2 %"}, {3.5, "4 %"}, {0.49, "0 %"}, {99.5, "100 %"}, {-3, "0 %"}, {140, "100 %"}}) {
-        panel->_progress_value = 0;
+        PanelTestAccess::progressValue(*panel) = 0;
         panel->_set_progress_value(value);
         EXPECT_EQ(percentLabel(), shown) << value;
     }
@@ -229,7 +230,7 @@ TEST_P(SharpenCancel, EndsAsTheMomentOfTheRequestSays) {
     EXPECT_EQ(static_cast<int>(panel->_ui_queue.size()) - 1, c.statuses);  // and the completion
     pumpQueue();
 
-    EXPECT_FALSE(panel->_processing);
+    EXPECT_FALSE(panel->_processing());
     EXPECT_TRUE(panel->remove_button->isEnabled());
     EXPECT_FALSE(panel->cancel_button->isEnabled());
     // The session was made on this first job and stays, on its graphics provider.
@@ -237,15 +238,15 @@ TEST_P(SharpenCancel, EndsAsTheMomentOfTheRequestSays) {
     EXPECT_FALSE(PanelTestAccess::sessions(*panel)->current()->onCpu());
     if (c.cancelled) {
         EXPECT_EQ(status(), "Cancelled.");
-        EXPECT_DOUBLE_EQ(panel->_progress_value, 0.0);
+        EXPECT_DOUBLE_EQ(PanelTestAccess::progressValue(*panel), 0.0);
         EXPECT_EQ(percentLabel(), "0 %");
-        EXPECT_FALSE(panel->_sharpened);
+        EXPECT_FALSE(PanelTestAccess::sharpened(*panel));
         EXPECT_EQ(panel->result_image, panel->original_image);
-        EXPECT_FALSE(panel->_cancel_requested);
+        EXPECT_FALSE(PanelTestAccess::cancelRequested(*panel));
     } else {
         EXPECT_EQ(status(), "Done: 500 x 300");
-        EXPECT_TRUE(panel->_sharpened);
-        EXPECT_TRUE(panel->_cancel_requested);  // until the next start clears it
+        EXPECT_TRUE(PanelTestAccess::sharpened(*panel));
+        EXPECT_TRUE(PanelTestAccess::cancelRequested(*panel));  // until the next start clears it
     }
     EXPECT_TRUE(boxes().empty());
 
@@ -272,13 +273,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SharpenJob, SecondCancelAndCancelWithoutAJobDoNothing) {
     buildWithPhoto();
     panel->_cancel_sharpen();
-    EXPECT_FALSE(panel->_cancel_requested);
+    EXPECT_FALSE(PanelTestAccess::cancelRequested(*panel));
     clickSharpen();
     clickCancel();
     panel->_set_progress_value(0);
     panel->_cancel_sharpen();  // second request
-    EXPECT_TRUE(panel->_cancel_requested);
-    EXPECT_TRUE(panel->_run_options->terminateRequested());
+    EXPECT_TRUE(PanelTestAccess::cancelRequested(*panel));
+    EXPECT_TRUE(PanelTestAccess::runOptions(*panel)->terminateRequested());
 }
 
 // Failures of the pass, each ending with the box, the editor back and earlier results kept.
@@ -295,7 +296,7 @@ TEST_P(SharpenFailure, KeepsTheEarlierResultThatTheSliderStillControls) {
     runJob();
     runThread();
     pumpQueue();
-    const ImagePtr earlier = panel->_sharpened;
+    const ImagePtr earlier = PanelTestAccess::sharpened(*panel);
     const ImagePtr shown = panel->result_image;
     ASSERT_TRUE(earlier);
 
@@ -308,8 +309,8 @@ TEST_P(SharpenFailure, KeepsTheEarlierResultThatTheSliderStillControls) {
     EXPECT_EQ(boxes()[0].title, "Processing failed");
     EXPECT_NE(boxes()[0].message.find(GetParam().message), std::string::npos) << boxes()[0].message;
     EXPECT_EQ(status(), "Photo ready.");
-    EXPECT_DOUBLE_EQ(panel->_progress_value, 0.0);
-    EXPECT_EQ(panel->_sharpened, earlier);
+    EXPECT_DOUBLE_EQ(PanelTestAccess::progressValue(*panel), 0.0);
+    EXPECT_EQ(PanelTestAccess::sharpened(*panel), earlier);
     EXPECT_EQ(panel->result_image, shown);
     EXPECT_TRUE(panel->remove_button->isEnabled());
     EXPECT_TRUE(panel->findChild<StepSlider*>()->isEnabled());
@@ -326,7 +327,7 @@ TEST_P(SharpenFailure, KeepsTheEarlierResultThatTheSliderStillControls) {
     fake->calls.clear();
     runJob();
     EXPECT_TRUE(boxes().empty());
-    EXPECT_NE(panel->_sharpened, earlier);
+    EXPECT_NE(PanelTestAccess::sharpened(*panel), earlier);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -359,9 +360,9 @@ TEST_F(SharpenJob, InvalidOutputFailsTheJobInsteadOfShowingABlackPicture) {
     };
     runJob();
     EXPECT_EQ(boxes().size(), 1u);
-    EXPECT_FALSE(panel->_processing);
+    EXPECT_FALSE(panel->_processing());
     EXPECT_TRUE(panel->remove_button->isEnabled());
-    EXPECT_FALSE(panel->_sharpened);
+    EXPECT_FALSE(PanelTestAccess::sharpened(*panel));
 }
 
 TEST_F(SharpenJob, TheCompletionArrivesEvenWhenMemoryRunsOutInTheWorker) {
@@ -373,7 +374,7 @@ TEST_F(SharpenJob, TheCompletionArrivesEvenWhenMemoryRunsOutInTheWorker) {
         runNewestThread();
     }
     pumpQueue();
-    EXPECT_FALSE(panel->_processing);
+    EXPECT_FALSE(panel->_processing());
     EXPECT_TRUE(panel->remove_button->isEnabled());
     EXPECT_EQ(boxes().size(), 1u);
 }
@@ -384,7 +385,7 @@ TEST_F(SharpenJob, FailureToStartTheThreadEndsTheJobAsFailed) {
         *panel, [](std::function<void()>) { throw std::system_error(EAGAIN, std::generic_category()); });
     clickSharpen();
     env.scheduler->advance(120);
-    EXPECT_FALSE(panel->_processing);
+    EXPECT_FALSE(panel->_processing());
     EXPECT_EQ(boxes().size(), 1u);
     EXPECT_TRUE(panel->remove_button->isEnabled());
 }

@@ -24,7 +24,8 @@ protected:
 
     ImagePtr expected(int strength) const {
         const StrengthParameters p = strengthParameters(strength);
-        return mixStrength(panel->_sharp_base, panel->_sharpened, p.amount, p.extra);
+        return mixStrength(PanelTestAccess::sharpBase(*panel), PanelTestAccess::sharpened(*panel), p.amount,
+                           p.extra);
     }
 
     // Slider moved and the 120 ms debounce run out.
@@ -61,11 +62,11 @@ TEST_F(StrengthBlend, DragMakesOneRequest120msAfterTheLastMove) {
 TEST_F(StrengthBlend, ZeroAndSeventyAreShownAtOnceWithoutAThread) {
     sharpened();
     settle(70);
-    EXPECT_EQ(panel->result_image, panel->_sharpened);
+    EXPECT_EQ(panel->result_image, PanelTestAccess::sharpened(*panel));
     settle(0);
-    EXPECT_EQ(panel->result_image, panel->_sharp_base);
+    EXPECT_EQ(panel->result_image, PanelTestAccess::sharpBase(*panel));
     EXPECT_TRUE(threads.empty());
-    EXPECT_FALSE(panel->_blend_running);
+    EXPECT_FALSE(PanelTestAccess::blendRunning(*panel));
 }
 
 TEST_F(StrengthBlend, RequestsDuringABlendCollapseIntoOneRerunWithTheLatestValue) {
@@ -74,7 +75,7 @@ TEST_F(StrengthBlend, RequestsDuringABlendCollapseIntoOneRerunWithTheLatestValue
     ASSERT_EQ(threads.size(), 1u);  // the 85 blend runs
     settle(90);
     settle(95);
-    EXPECT_TRUE(panel->_blend_pending);
+    EXPECT_TRUE(PanelTestAccess::blendPending(*panel));
     EXPECT_EQ(threads.size(), 1u);
     runThread();
     pumpQueue();
@@ -85,7 +86,7 @@ TEST_F(StrengthBlend, RequestsDuringABlendCollapseIntoOneRerunWithTheLatestValue
     pumpQueue();
     EXPECT_EQ(panel->result_image->rgb, expected(95)->rgb);
     EXPECT_TRUE(threads.empty());
-    EXPECT_FALSE(panel->_blend_running);
+    EXPECT_FALSE(PanelTestAccess::blendRunning(*panel));
 }
 
 TEST_F(StrengthBlend, SeventyDuringABlendIsShownAtOnceAndStaysAfterIt) {
@@ -93,11 +94,11 @@ TEST_F(StrengthBlend, SeventyDuringABlendIsShownAtOnceAndStaysAfterIt) {
     settle(75);
     ASSERT_EQ(threads.size(), 1u);
     settle(70);
-    EXPECT_EQ(panel->result_image, panel->_sharpened);
-    EXPECT_TRUE(panel->_blend_pending);
+    EXPECT_EQ(panel->result_image, PanelTestAccess::sharpened(*panel));
+    EXPECT_TRUE(PanelTestAccess::blendPending(*panel));
     runThread();
     pumpQueue();
-    EXPECT_EQ(panel->result_image, panel->_sharpened);
+    EXPECT_EQ(panel->result_image, PanelTestAccess::sharpened(*panel));
     EXPECT_TRUE(threads.empty());
 }
 
@@ -111,7 +112,7 @@ TEST_F(StrengthBlend, ABlendFinishingAfterANewPhotoWasOpenedIsDiscarded) {
     pumpQueue();
     EXPECT_EQ(panel->result_image, panel->original_image);
     EXPECT_EQ(panel->result_image->width, 30);
-    EXPECT_FALSE(panel->_blend_running);
+    EXPECT_FALSE(PanelTestAccess::blendRunning(*panel));
 }
 
 TEST_F(StrengthBlend, ABlendOfAnEarlierJobIsNeverShownOverANewerOne) {
@@ -127,7 +128,7 @@ TEST_F(StrengthBlend, ABlendOfAnEarlierJobIsNeverShownOverANewerOne) {
     threads.pop_back();
     job();
     pumpQueue();
-    EXPECT_TRUE(panel->_blend_pending);
+    EXPECT_TRUE(PanelTestAccess::blendPending(*panel));
     runThread();  // the first photo's blend ends
     pumpQueue();
     EXPECT_EQ(panel->result_image->width, 30);
@@ -141,11 +142,11 @@ TEST_F(StrengthBlend, AFailedBlendKeepsTheImageSilentlyAndTheRerunStillHappens) 
     sharpened();
     const ImagePtr before = panel->result_image;
     // Images of different sizes cannot be blended: the worker fails.
-    const ImagePtr good = panel->_sharp_base;
-    panel->_sharp_base = std::make_shared<const Image>(patternImage(5, 5));
+    const ImagePtr good = PanelTestAccess::sharpBase(*panel);
+    PanelTestAccess::sharpBase(*panel) = std::make_shared<const Image>(patternImage(5, 5));
     settle(35);
     settle(40);
-    panel->_sharp_base = good;
+    PanelTestAccess::sharpBase(*panel) = good;
     runThread();
     pumpQueue();
     EXPECT_EQ(panel->result_image, before);
@@ -165,7 +166,7 @@ TEST_F(StrengthBlend, TheResultArrivesEvenWhenMemoryRunsOutInTheWorker) {
         runThread();
     }
     pumpQueue();
-    EXPECT_FALSE(panel->_blend_running);
+    EXPECT_FALSE(PanelTestAccess::blendRunning(*panel));
     EXPECT_EQ(panel->result_image, before);
     // The slider still works.
     settle(45);

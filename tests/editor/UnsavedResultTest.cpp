@@ -36,7 +36,7 @@ protected:
         buildWithPhoto();
         moveSlider(70);
         runJob();
-        ASSERT_TRUE(panel->_sharpened);
+        ASSERT_TRUE(PanelTestAccess::sharpened(*panel));
         ASSERT_NE(panel->result_image, panel->original_image);
         fake->calls.clear();
     }

@@ -91,7 +91,7 @@ TEST_F(ZoomAndKeys, KeysAndDoubleClickKeepTheSpot) {
 TEST_F(ZoomAndKeys, ComparisonFollowsTheZoom) {
     bigPhoto();
     panel->result_image = std::make_shared<const Image>(2000, 1000);  // black
-    panel->_sharpened = panel->result_image;
+    PanelTestAccess::sharpened(*panel) = panel->result_image;
     panel->tool_mode.set("Compare");
     panel->_on_canvas_wheel({250, 175}, 120 * 7);  // 300 %
     ASSERT_EQ(panel->_zoom_factor(), 3.0);
@@ -195,7 +195,7 @@ TEST_F(ZoomAndKeys, CtrlEnterSharpensAndTheTimeLeftFollowsTheTiles) {
     panel->_install_editor_input();
     QApplication::setActiveWindow(panel.get());
     QTest::keyClick(panel.get(), Qt::Key_Return, Qt::ControlModifier);
-    ASSERT_TRUE(panel->_processing);
+    ASSERT_TRUE(panel->_processing());
     EXPECT_EQ(panel->progress_time_label->text().toStdString(), "0:00 elapsed");
     env.scheduler->advance(120);
     runNewestThread();
@@ -205,7 +205,7 @@ TEST_F(ZoomAndKeys, CtrlEnterSharpensAndTheTimeLeftFollowsTheTiles) {
     pumpQueue([&] {
         env.scheduler->advance(2000);
         texts.push_back(panel->progress_time_label->text().toStdString());
-        bar.emplace_back(panel->_progress_value, panel->_progress_target);
+        bar.emplace_back(PanelTestAccess::progressValue(*panel), PanelTestAccess::progressTarget(*panel));
     });
     ASSERT_GE(texts.size(), 24u);
     EXPECT_EQ(texts[0], "0:02 elapsed") << "the first tile carries the model's loading";

@@ -1,6 +1,8 @@
-// The strength slider's effect: a debounced blend of base and AI result (with an unsharp mask
-// above 70) on a background thread; requests during a blend collapse into one re-run.
-#include "editor/ObjectRemoverPanel.h"
+#include "editor/StrengthBlender.h"
+
+#include <memory>
+
+#include "base/BestEffort.h"
 #include "engine/Strength.h"
 
 namespace sharpener {
@@ -9,22 +11,36 @@ namespace {
 constexpr int kBlendDebounceMs = 120;
 }  // namespace
 
-void ObjectRemoverPanel::_schedule_blend() {
-    cancelTimer(_blend_job);
-    _blend_job = scheduler().after(kBlendDebounceMs, [this] { _apply_strength(); });
+StrengthBlender::StrengthBlender(UiWorkQueue& queue, Hooks hooks) : queue_(queue), hooks_(std::move(hooks)) {}
+
+StrengthBlender::~StrengthBlender() { cancelTimer(_blend_job); }
+
+void StrengthBlender::setImages(ImagePtr base, ImagePtr sharpened) {
+    _sharp_base = std::move(base);
+    _sharpened = std::move(sharpened);
+    apply();
 }
 
-void ObjectRemoverPanel::_apply_strength() {
+void StrengthBlender::clear() {
+    _sharpened.reset();
+    _sharp_base.reset();
+}
+
+void StrengthBlender::schedule() {
+    cancelTimer(_blend_job);
+    _blend_job = scheduler().after(kBlendDebounceMs, [this] { apply(); });
+}
+
+void StrengthBlender::apply() {
     _blend_job.reset();
     if (!_sharpened || !_sharp_base) return;
-    const StrengthParameters strength = strengthParameters(strength_var.get());
+    const StrengthParameters strength = strengthParameters(hooks_.strength());
     // 70 and 0 need no computation: the stored images are shown at once, even during a blend,
     // whose re-run then shows them again.
     const bool aiResult = strength.amount >= 0.999 && strength.extra <= 0.001;
     const bool baseOnly = strength.amount <= 0.001 && strength.extra <= 0.001;
     if (aiResult || baseOnly) {
-        result_image = aiResult ? _sharpened : _sharp_base;
-        _schedule_render();
+        hooks_.show(aiResult ? _sharpened : _sharp_base);
         if (_blend_running) _blend_pending = true;
         return;
     }
@@ -40,36 +56,32 @@ void ObjectRemoverPanel::_apply_strength() {
         // The result's hand-over is made here: one lost to exhausted memory would leave the
         // slider dead for good.
         auto finished = std::make_shared<ImagePtr>();
-        auto done = std::make_shared<UiWorkQueue::Reserved>(_ui_queue.reserve([this, sharpened, finished] {
+        auto handOver = std::make_shared<UiWorkQueue::Reserved>(queue_.reserve([this, sharpened, finished] {
             // A blend of an earlier job's images (a photo opened and sharpened meanwhile) is never shown.
-            _blend_done(sharpened == _sharpened ? *finished : nullptr);
+            done(sharpened == _sharpened ? *finished : nullptr);
         }));
-        startWorker([this, base, sharpened, strength, finished, done] {
-            *finished = _blend_worker(base, sharpened, strength.amount, strength.extra);
-            _ui_queue.push(*done);
+        hooks_.startWorker([this, base, sharpened, strength, finished, handOver] {
+            *finished = blend(base, sharpened, strength.amount, strength.extra);
+            queue_.push(*handOver);
         });
     });
     // Without a thread no result would ever come back; the image stays as it is.
-    if (!started) _blend_done(nullptr);
+    if (!started) done(nullptr);
 }
 
-ImagePtr ObjectRemoverPanel::_blend_worker(ImagePtr base, ImagePtr sharpened, double amount,
-                                           double extra) noexcept {
+ImagePtr StrengthBlender::blend(ImagePtr base, ImagePtr sharpened, double amount, double extra) noexcept {
     // Memory exhaustion included: the previous image stays, without a message.
     return withFallback("blending the strength", ImagePtr(),
                         [&] { return mixStrength(base, sharpened, amount, extra); });
 }
 
-void ObjectRemoverPanel::_blend_done(ImagePtr result) {
+void StrengthBlender::done(ImagePtr result) {
     _blend_running = false;
     // A photo opened meanwhile cleared the AI result: the blend belongs to the old photo.
-    if (result && _sharpened) {
-        result_image = result;
-        _schedule_render();
-    }
+    if (result && _sharpened) hooks_.show(result);
     if (_blend_pending) {
         _blend_pending = false;
-        _apply_strength();
+        apply();
     }
 }
 
