@@ -37,4 +37,8 @@ void ObjectRemoverPanel::endFileWork() {
     if (fileWork_.focus && fileWork_.focus->isEnabled()) fileWork_.focus->setFocus();
 }
 
+bool ObjectRemoverPanel::isLarge(const Image& image) const {
+    return static_cast<std::int64_t>(image.width) * image.height > fileWork_.backgroundPixels;
+}
+
 }  // namespace sharpener

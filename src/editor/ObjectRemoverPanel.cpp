@@ -50,12 +50,25 @@ ObjectRemoverPanel::ObjectRemoverPanel()
                         result_image = std::move(image);
                         _schedule_render();
                     },
-                .startWorker = [this](std::function<void()> work) { startWorker(std::move(work)); }}) {}
+                .startWorker = [this](std::function<void()> work) { startWorker(std::move(work)); }}),
+      preview_(canvas, *this, _ui_queue,
+               {.original = [this] { return original_image; },
+                .result = [this] { return result_image; },
+                .previewKey = [this] { return _canonical_text(tool_mode.get()); },
+                .displayProfile = [this] { return photo_.display_profile; },
+                .alpha = [this]() -> const std::vector<std::uint8_t>* {
+                    return photo_.info ? &photo_.info->alpha : nullptr;
+                },
+                .largePixels = [this] { return fileWork_.backgroundPixels; },
+                .startWorker = [this](std::function<void()> work) { startWorker(std::move(work)); },
+                .scheduleRender = [this] { _schedule_render(); },
+                .render = [this] { _render_canvas(); },
+                .hasWindow = [this] { return _root_window() != nullptr; },
+                .showStatus = [this](const std::string& text) { setStatus(text); }}),
+      view_mode(preview_.viewMode()) {}
 
 ObjectRemoverPanel::~ObjectRemoverPanel() {
     cancelTimer(pumpJob_);
-    cancelTimer(_render_job);
-    cancelTimer(render_.followup_job);
     // The widgets show this panel's variables and call its operations; they go first.
     delete header.data();
     delete sidebar_host.data();
@@ -65,34 +78,19 @@ ObjectRemoverPanel::~ObjectRemoverPanel() {
 std::filesystem::path ObjectRemoverPanel::_program_folder() const { return _runtime_base_directory(); }
 
 void ObjectRemoverPanel::_init_object_remover_state() {
-    original_image.reset();
-    result_image.reset();
-    source_path.clear();
+    // Everything else starts valid with the panel and its owners; these texts need the
+    // language, which is known only now.
     tool_mode.set(_tr("preview_result"));
     view_mode.set(_tr("view_fit"));
-    strength_var.set(80.0);
     // A new provider holds no session yet; the first job creates it.
     _set_sharpen_runtime(job_.runtime(), job_.runtimeError());
-    _closing = false;
-    _file_dialog_open = false;
-    _render_job.reset();
-    _canvas_photo.reset();
-    _pan_center.reset();
-    _pan_start.reset();
-    _i18n_widgets.clear();
-    _slider_rows.clear();
-    _editor_widgets.clear();
     cancelTimer(pumpJob_);
     pumpJob_ = scheduler().after(kPumpIntervalMs, [this] { _pump_ui_queue(); });
 }
 
 void ObjectRemoverPanel::releaseForShutdown() noexcept {
     job_.abandon();
-    _render_job.reset();
-    bestEffort([&] {
-        _canvas_photo.reset();
-        if (canvas) canvas->clearItems();
-    });
+    preview_.releaseForShutdown();
 }
 
 void ObjectRemoverPanel::_build_object_remover_workspace() {

@@ -23,6 +23,7 @@
 #include "editor/CanvasEvent.h"
 #include "editor/FitBitmapCache.h"
 #include "editor/PhotoIdentity.h"
+#include "editor/PreviewController.h"
 #include "editor/SharpenJobController.h"
 #include "editor/SliderEntry.h"
 #include "editor/StrengthBlender.h"
@@ -67,6 +68,17 @@ public:
     ObjectRemoverPanel(const ObjectRemoverPanel&) = delete;
     ObjectRemoverPanel& operator=(const ObjectRemoverPanel&) = delete;
 
+    // Workers hand calls to the UI thread through it.
+    UiWorkQueue _ui_queue;
+
+private:
+    // The owners of the editor's state come first: fields below refer into them.
+    std::recursive_mutex _work_lock;
+    SharpenJobController job_;
+    StrengthBlender blender_;
+    PreviewController preview_;
+
+public:
     // --- Fields of the application object that the editor reads ---------------------------------
     bool integrated_mode = false;
     long long owner_hwnd = 0;
@@ -99,14 +111,10 @@ public:
     ImagePtr result_image;
     std::string source_path;  // empty: no photo
     TextVariable tool_mode;
-    TextVariable view_mode;
-    DoubleVariable strength_var;
-    UiWorkQueue _ui_queue;
+    // The view selector's variable; the preview controller's.
+    TextVariable& view_mode;
+    DoubleVariable strength_var{80.0};
     bool _file_dialog_open = false;
-    std::optional<TimerId> _render_job;
-    std::optional<QImage> _canvas_photo;
-    std::optional<std::pair<double, double>> _pan_center;
-    std::optional<std::array<double, 4>> _pan_start;  // x, y, centre x, centre y
     std::vector<std::pair<QPointer<QLabel>, std::string>> _i18n_widgets;
     std::vector<SliderEntry> _slider_rows;
     std::vector<QPointer<QWidget>> _editor_widgets;
@@ -306,43 +314,6 @@ private:
         // Its profile when the screen needs its colours converted; empty for sRGB.
         std::string display_profile;
     };
-    // The comparison view.
-    struct CompareState {
-        // Where the divider stands, as a fraction of the picture's width.
-        double split = 0.5;
-        // The space bar is held: the original is shown until it is released.
-        bool original_held = false;
-        // The comparison picture on the canvas in device pixels; empty when not comparing.
-        QRect picture;
-        bool dragging_split = false;
-    };
-    // Rendering beyond the named render job.
-    struct RenderState {
-        // The follow-up render that opening a photo asks for.
-        std::optional<TimerId> followup_job;
-        FitBitmapCache fit_bitmaps;
-        HalvingCache halvings;
-        // The photo and size whose fitted picture a worker is computing.
-        std::weak_ptr<const Image> fitting;
-        QSize fittingSize;
-        // The photo's alpha plane at the fit view's size (original and result share it).
-        QImage fit_alpha;
-        // Images whose halved copies a worker is making.
-        std::vector<std::weak_ptr<const Image>> halving;
-    };
-
-    void drawRenderFailure(int cw, int ch, const std::string& error) noexcept;
-    // cw x ch device pixels of a canvas whose device pixel ratio is `ratio`.
-    void drawPreview(const ImagePtr& image, int cw, int ch, double ratio);
-    // The fitted or 100 % bitmap of image and where it lands, in device pixels.
-    QImage pictureBitmap(const ImagePtr& image, int cw, int ch, QPoint& topLeft);
-    void drawComparisonLabels(double ratio);
-    bool grabsDivider(const CanvasEvent& event);
-    void dragDivider(const CanvasEvent& event);
-    double canvasPixelRatio() const;
-    // The canvas's size in device pixels as it is laid out now.
-    QSize canvasDeviceSize() const;
-    static int deviceLength(int length, double ratio);
     // The save target in integrated mode, or nothing when the dialog decides.
     std::optional<std::filesystem::path> integratedOutput() const;
     std::optional<std::filesystem::path> askSaveTarget();
@@ -369,32 +340,18 @@ private:
     void showSavedFile();
     void showProgressValue(double value);
     void showTimeLeft(std::optional<JobProgress::Times> times);
-    void setZoom(std::optional<double> scale, std::optional<QPointF> anchor);
-    void syncViewSelector();
-    void updateCanvasCursor();
-    void drawZoomLabel(int cw, int ch, double ratio);
-    // The fit view's picture; for a large photo a quick one until a worker has the filtered one.
-    QImage fitBitmap(const ImagePtr& image, int width, int height);
-    // A large photo or result gets its halved copies from a worker as soon as it is shown, so
-    // that zooming out never waits for them.
-    void prepareHalvings();
     // Above this many pixels an image's preparation (filtered fit, halved copies) is a worker's.
     bool isLarge(const Image& image) const;
     // Runs work through startThread_, or on a detached thread: closing never waits for it.
     void startWorker(std::function<void()> work);
 
-    std::recursive_mutex _work_lock;
     PhotoState photo_;
     // Starts work on a thread that does not keep the process alive; tests replace it.
     std::function<void(std::function<void()>)> startThread_;
     std::optional<TimerId> pumpJob_;
     // The sharpen button had the keyboard focus when the job started.
     bool returnFocus_ = false;
-    SharpenJobController job_;
-    CompareState compare_;
-    RenderState render_;
     PhotoIdentity identity_;
-    ZoomState zoom_;
     // A large photo being opened or saved on a worker.
     struct FileWorkState {
         bool running = false;
@@ -411,7 +368,6 @@ private:
         std::int64_t backgroundPixels = 4'000'000;
     } fileWork_;
     QPointer<QObject> input_filter_;
-    StrengthBlender blender_;
 };
 
 template <class F, class... Args>

@@ -28,8 +28,6 @@ namespace sharpener {
 
 namespace {
 
-constexpr int kFollowUpRenderMs = 120;
-
 std::vector<FileType> openFileTypes(const LanguageHost& host) {
     std::vector<FileType> types;
     for (const FilePattern& entry : SUPPORTED_FILE_PATTERNS) {
@@ -162,7 +160,7 @@ void ObjectRemoverPanel::openChosen(const std::string& chosen, bool useDialog) {
     beginFileWork(
         fill_placeholders(_tr("opening_photo"), {{"name", utf8FromPath(pathFromUtf8(chosen).filename())}}),
         false);
-    const QSize canvasSize = canvasDeviceSize();
+    const QSize canvasSize = preview_.canvasDeviceSize();
     startWorker([this, file, chosen, useDialog, canvasSize] {
         std::shared_ptr<Photo> photo;
         std::exception_ptr error;
@@ -205,29 +203,18 @@ void ObjectRemoverPanel::finishOpen(const std::string& chosen, bool useDialog, s
     photo_.info = info;
     photo_.display_profile = displayProfile;
     blender_.clear();
-    _pan_center.reset();
-    render_.fit_bitmaps.clear();
-    if (!fitted.isNull()) render_.fit_bitmaps.keep(decoded, fitted.width(), fitted.height(), fitted);
-    render_.fit_alpha = fittedAlpha;
-    render_.halvings.clear();
-    zoom_.spot.reset();
+    preview_.photoOpened(decoded, fitted, fittedAlpha);
     identity_.opened(pathFromUtf8(chosen), decoded->width, decoded->height);
     showPhotoIdentity();
     showSavedFile();
 
-    if (canvas) canvas->setCursor(Qt::ArrowCursor);
     tool_mode.set(_tr("preview_result"));
     _set_editor_enabled(true);
     _stop_progress(false);
     if (status_label) setWidgetText(status_label, _tr("photo_ready"));
 
     flushPendingLayout();
-    _schedule_render();
-    cancelTimer(render_.followup_job);
-    render_.followup_job = scheduler().after(kFollowUpRenderMs, [this] {
-        render_.followup_job.reset();
-        _schedule_render();
-    });
+    preview_.scheduleFollowUpRender();
 }
 
 }  // namespace sharpener

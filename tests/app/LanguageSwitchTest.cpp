@@ -184,7 +184,7 @@ TEST_F(LanguageSwitch, ResultSegmentAndActualSizeViewSurviveWithTheirPan) {
     app._on_canvas_press({100, 100});
     app._on_canvas_drag({40, 70});
     app._on_canvas_release({40, 70});
-    const auto pan = app._pan_center;
+    const auto pan = PanelTestAccess::panCenter(app);
     ASSERT_TRUE(pan);
     ASSERT_NE(*pan, std::pair(1200.0, 800.0));
 
@@ -192,7 +192,7 @@ TEST_F(LanguageSwitch, ResultSegmentAndActualSizeViewSurviveWithTheirPan) {
     EXPECT_EQ(app.tool_selector->selected(), textOf("preview_result", "FR"));
     EXPECT_EQ(app.view_selector->selected(), textOf("view_100", "FR"));
     EXPECT_EQ(app.view_mode.get(), textOf("view_100", "FR"));
-    EXPECT_EQ(app._pan_center, pan);
+    EXPECT_EQ(PanelTestAccess::panCenter(app), pan);
     // Rendered at once, still at 100 %: the picture fills the canvas from its corner.
     ASSERT_EQ(app.canvas->images().size(), 1u);
     EXPECT_EQ(app.canvas->images().front().bitmap.width(), app.canvas->width());

@@ -84,10 +84,10 @@ TEST_F(EditorInput, AtActualSizeAPressAwayFromTheDividerPansBothHalvesTogether) 
     panel->view_mode.set("100 %");
     panel->_view_changed("100 %");
     choosePreview("Compare");
-    const auto centre = *panel->_pan_center;
+    const auto centre = *PanelTestAccess::panCenter(*panel);
     panel->_on_canvas_press({20, 20});
     panel->_on_canvas_drag({10, 20});
-    EXPECT_DOUBLE_EQ(panel->_pan_center->first, centre.first + 10);
+    EXPECT_DOUBLE_EQ(PanelTestAccess::panCenter(*panel)->first, centre.first + 10);
     EXPECT_DOUBLE_EQ(PanelTestAccess::compareSplit(*panel), 0.5);
 }
 

@@ -304,12 +304,12 @@ TEST_F(EditorLayout, RenderRequestsCollapseIntoOne) {
     panel->_schedule_render();
     env.scheduler->advance(20);
     panel->_schedule_render();
-    ASSERT_TRUE(panel->_render_job.has_value());
+    ASSERT_TRUE(PanelTestAccess::renderJob(*panel).has_value());
     const auto pendingBefore = env.scheduler->pending().size();
     panel->_schedule_render();
     EXPECT_EQ(env.scheduler->pending().size(), pendingBefore) << "the pending render is replaced";
     env.scheduler->advance(40);
-    EXPECT_FALSE(panel->_render_job.has_value());
+    EXPECT_FALSE(PanelTestAccess::renderJob(*panel).has_value());
     ASSERT_EQ(panel->canvas->texts().size(), 1u);
     EXPECT_EQ(panel->canvas->texts()[0].text, "Open a photo to begin");
 }

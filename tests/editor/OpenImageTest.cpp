@@ -86,10 +86,10 @@ TEST_F(OpenImage, DialogOpensThePhotoAndShowsItFitted) {
     env.scheduler->advance(40);
     EXPECT_EQ(shown().bitmap.size(), QSize(467, 350));
     EXPECT_EQ(shown().topLeft, QPoint(16, 0));
-    EXPECT_EQ(panel->_canvas_photo->size(), QSize(467, 350));
-    EXPECT_FALSE(panel->_render_job);
+    EXPECT_EQ(PanelTestAccess::canvasPhoto(*panel)->size(), QSize(467, 350));
+    EXPECT_FALSE(PanelTestAccess::renderJob(*panel));
     env.scheduler->advance(80);
-    EXPECT_TRUE(panel->_render_job) << "120 ms after opening a second render is asked for";
+    EXPECT_TRUE(PanelTestAccess::renderJob(*panel)) << "120 ms after opening a second render is asked for";
 }
 
 TEST_F(OpenImage, IntegratedDialogHasNoInitialFolderAndForgetsTheFolder) {
@@ -262,13 +262,13 @@ TEST_F(OpenImage, OpeningAfterSharpeningStartsAfreshOnTheResult) {
     panel->result_image = sharpened;
     panel->tool_mode.set("Original");
     panel->_set_progress_value(100);
-    panel->_pan_center = std::pair{1.0, 2.0};
+    PanelTestAccess::panCenter(*panel) = std::pair{1.0, 2.0};
 
     fake->saveChoices.push_back(SaveChoice::Discard);  // the unsaved result may go
     panel->_open_image(writePhoto("second.png", 30, 20));
     EXPECT_FALSE(PanelTestAccess::sharpened(*panel));
     EXPECT_FALSE(PanelTestAccess::sharpBase(*panel));
-    EXPECT_FALSE(panel->_pan_center);
+    EXPECT_FALSE(PanelTestAccess::panCenter(*panel));
     EXPECT_EQ(panel->tool_mode.get(), "Result");
     EXPECT_EQ(panel->tool_selector->selected(), "Result");
     ASSERT_TRUE(panel->result_image);

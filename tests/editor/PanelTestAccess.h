@@ -21,11 +21,25 @@ struct PanelTestAccess {
                                  std::function<void(std::function<void()>)> start) {
         panel.startThread_ = std::move(start);
     }
-    static double& compareSplit(ObjectRemoverPanel& panel) { return panel.compare_.split; }
+    static double& compareSplit(ObjectRemoverPanel& panel) { return panel.preview_.compare_.split; }
     static std::int64_t& backgroundPixels(ObjectRemoverPanel& panel) {
         return panel.fileWork_.backgroundPixels;
     }
     static bool fileWorkRunning(const ObjectRemoverPanel& panel) { return panel.fileWork_.running; }
+
+    // The preview controller's state.
+    static std::optional<std::pair<double, double>>& panCenter(ObjectRemoverPanel& panel) {
+        return panel.preview_._pan_center;
+    }
+    static const std::optional<std::array<double, 4>>& panStart(const ObjectRemoverPanel& panel) {
+        return panel.preview_._pan_start;
+    }
+    static const std::optional<TimerId>& renderJob(const ObjectRemoverPanel& panel) {
+        return panel.preview_._render_job;
+    }
+    static const std::optional<QImage>& canvasPhoto(const ObjectRemoverPanel& panel) {
+        return panel.preview_._canvas_photo;
+    }
 
     // The job controller's state.
     static bool& processing(ObjectRemoverPanel& panel) { return panel.job_._processing; }

@@ -58,35 +58,36 @@ TEST_F(PreviewCanvasActions, ActualSizeStartsAtTheCentreAndPansUpToTheBorders) {
     openPattern(800, 600);
     setView("100 %");
     EXPECT_EQ(panel->canvas->cursor().shape(), Qt::SizeAllCursor);
-    ASSERT_TRUE(panel->_pan_center);
-    EXPECT_EQ(*panel->_pan_center, (std::pair{400.0, 300.0}));
+    ASSERT_TRUE(PanelTestAccess::panCenter(*panel));
+    EXPECT_EQ(*PanelTestAccess::panCenter(*panel), (std::pair{400.0, 300.0}));
     // Only the visible part becomes a bitmap.
     EXPECT_EQ(shown().bitmap.size(), QSize(500, 350));
     EXPECT_EQ(shown().bitmap.pixel(0, 0), photoPixel(150, 125, 800, 600));
 
     panel->_on_canvas_press({100, 100});
     panel->_on_canvas_drag({130, 90});  // right and up: the view moves left and down
-    EXPECT_FALSE(panel->_render_job) << "drags render at once";
-    EXPECT_EQ(*panel->_pan_center, (std::pair{370.0, 310.0}));
+    EXPECT_FALSE(PanelTestAccess::renderJob(*panel)) << "drags render at once";
+    EXPECT_EQ(*PanelTestAccess::panCenter(*panel), (std::pair{370.0, 310.0}));
     EXPECT_EQ(shown().bitmap.pixel(0, 0), photoPixel(120, 135, 800, 600));
 
     panel->_on_canvas_drag({2000, 2000});
-    EXPECT_EQ(*panel->_pan_center, (std::pair{250.0, 175.0}));
+    EXPECT_EQ(*PanelTestAccess::panCenter(*panel), (std::pair{250.0, 175.0}));
     EXPECT_EQ(shown().bitmap.pixel(0, 0), photoPixel(0, 0, 800, 600));
     panel->_on_canvas_drag({-2000, -2000});
-    EXPECT_EQ(*panel->_pan_center, (std::pair{550.0, 425.0}));
+    EXPECT_EQ(*PanelTestAccess::panCenter(*panel), (std::pair{550.0, 425.0}));
     EXPECT_EQ(shown().bitmap.pixel(499, 349), photoPixel(799, 599, 800, 600));
     EXPECT_EQ(shown().topLeft, QPoint(0, 0));
 
     panel->_on_canvas_release({0, 0});
-    EXPECT_FALSE(panel->_pan_start);
+    EXPECT_FALSE(PanelTestAccess::panStart(*panel));
     panel->_on_canvas_drag({500, 500});
-    EXPECT_EQ(*panel->_pan_center, (std::pair{550.0, 425.0})) << "no drag after release";
+    EXPECT_EQ(*PanelTestAccess::panCenter(*panel), (std::pair{550.0, 425.0})) << "no drag after release";
 
     setView("Fit");
     EXPECT_EQ(panel->canvas->cursor().shape(), Qt::ArrowCursor);
     setView("100 %");
-    EXPECT_EQ(*panel->_pan_center, (std::pair{400.0, 300.0})) << "switching views forgets the pan";
+    EXPECT_EQ(*PanelTestAccess::panCenter(*panel), (std::pair{400.0, 300.0}))
+        << "switching views forgets the pan";
 }
 
 TEST_F(PreviewCanvasActions, SmallImageAtActualSizeIsCentredAndCannotPan) {
@@ -105,11 +106,11 @@ TEST_F(PreviewCanvasActions, PressIsIgnoredInFitViewAndWithoutPhoto) {
     build();
     setView("100 %");
     panel->_on_canvas_press({1, 1});
-    EXPECT_FALSE(panel->_pan_start) << "no photo";
+    EXPECT_FALSE(PanelTestAccess::panStart(*panel)) << "no photo";
     setView("Fit");
     openPattern(800, 600);
     panel->_on_canvas_press({1, 1});
-    EXPECT_FALSE(panel->_pan_start) << "fit view";
+    EXPECT_FALSE(PanelTestAccess::panStart(*panel)) << "fit view";
 }
 
 TEST_F(PreviewCanvasActions, CanvasWithoutSizeRetriesEvery80Ms) {
@@ -117,7 +118,7 @@ TEST_F(PreviewCanvasActions, CanvasWithoutSizeRetriesEvery80Ms) {
     panel->_open_image(writePhoto("photo.png", 40, 30));
     env.scheduler->advance(40);
     EXPECT_TRUE(panel->canvas->images().empty());
-    ASSERT_TRUE(panel->_render_job);
+    ASSERT_TRUE(PanelTestAccess::renderJob(*panel));
     const auto due = env.scheduler->dueTimes();
     EXPECT_NE(std::find(due.begin(), due.end(), env.scheduler->now() + 80), due.end());
     env.scheduler->advance(80);

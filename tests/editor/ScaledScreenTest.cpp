@@ -69,11 +69,11 @@ TEST_F(ScaledScreen, FitViewUsesTheFullDeviceResolution) {
 TEST_F(ScaledScreen, PanningMovesOnePhotoPixelPerDevicePixel) {
     panel->_open_image(writeCheckerboard(path("large.png"), 3000, 2000));
     setView("100 %");
-    const auto centre = *panel->_pan_center;
+    const auto centre = *PanelTestAccess::panCenter(*panel);
     panel->_on_canvas_press({100, 100});
     panel->_on_canvas_drag({90, 95});
-    EXPECT_DOUBLE_EQ(panel->_pan_center->first, centre.first + 10 * ratio);
-    EXPECT_DOUBLE_EQ(panel->_pan_center->second, centre.second + 5 * ratio);
+    EXPECT_DOUBLE_EQ(PanelTestAccess::panCenter(*panel)->first, centre.first + 10 * ratio);
+    EXPECT_DOUBLE_EQ(PanelTestAccess::panCenter(*panel)->second, centre.second + 5 * ratio);
 }
 
 }  // namespace

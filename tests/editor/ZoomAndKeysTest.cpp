@@ -29,7 +29,7 @@ protected:
     std::pair<double, double> photoPointAt(double x, double y) const {
         const double scale = *panel->_zoom_factor();
         const QPoint corner = shown().topLeft;
-        const ZoomRegion region = zoomRegion(2000, 1000, 500, 350, scale, panel->_pan_center);
+        const ZoomRegion region = zoomRegion(2000, 1000, 500, 350, scale, PanelTestAccess::panCenter(*panel));
         return {region.left + (x - corner.x()) / scale, region.top + (y - corner.y()) / scale};
     }
 };
@@ -67,25 +67,25 @@ TEST_F(ZoomAndKeys, KeysAndDoubleClickKeepTheSpot) {
     panel->_on_canvas_double_click({400, 200});
     EXPECT_EQ(panel->_zoom_factor(), 1.0);
     EXPECT_EQ(panel->view_mode.get(), "100 %");
-    const auto spot = *panel->_pan_center;
+    const auto spot = *PanelTestAccess::panCenter(*panel);
     EXPECT_GT(spot.first, 1000.0) << "the right part of the photo, where the click was";
     QTest::keyClick(panel.get(), Qt::Key_0, Qt::ControlModifier);
     EXPECT_FALSE(panel->_zoom_factor());
     // 1 returns to the spot inspected last, not to the centre.
     QTest::keyClick(panel.get(), Qt::Key_1);
     EXPECT_EQ(panel->_zoom_factor(), 1.0);
-    EXPECT_EQ(*panel->_pan_center, spot);
+    EXPECT_EQ(*PanelTestAccess::panCenter(*panel), spot);
     panel->_on_canvas_double_click({10, 10});
     EXPECT_FALSE(panel->_zoom_factor());
 
     // Dragging at 300 % moves the photo a third as far as the pointer.
     panel->_on_canvas_wheel({250, 175}, 120 * 7);
     ASSERT_EQ(panel->_zoom_factor(), 3.0);
-    const auto centre = *panel->_pan_center;
+    const auto centre = *PanelTestAccess::panCenter(*panel);
     panel->_on_canvas_press({200, 100});
     panel->_on_canvas_drag({230, 100});
     panel->_on_canvas_release({230, 100});
-    EXPECT_NEAR(panel->_pan_center->first, centre.first - 10.0, 1e-9);
+    EXPECT_NEAR(PanelTestAccess::panCenter(*panel)->first, centre.first - 10.0, 1e-9);
 }
 
 TEST_F(ZoomAndKeys, ComparisonFollowsTheZoom) {
