@@ -155,13 +155,7 @@ public:
     QPointer<QWidget> top_actions;
     QPointer<QFrame> sidebar_host;
     QPointer<QScrollArea> sidebar;
-    QPointer<QWidget> sidebar_body;  // the scrolled content; its grid holds the sidebar rows
-    QPointer<QWidget> back_frame;
     QPointer<QFrame> work;
-    QPointer<QWidget> workspace_header;
-    QPointer<QWidget> status_area;
-    QPointer<QWidget> progress_header;
-    QPointer<QFrame> canvas_card;
 
     static constexpr int PROGRESS_BAR_RESOLUTION = 1000;
 
@@ -368,6 +362,13 @@ private:
         std::int64_t backgroundPixels = 4'000'000;
     } fileWork_;
     QPointer<QObject> input_filter_;
+    // Containers inside the regions, which only the layout code reaches.
+    QPointer<QWidget> sidebar_body;  // the scrolled content; its grid holds the sidebar rows
+    QPointer<QWidget> back_frame;
+    QPointer<QWidget> workspace_header;
+    QPointer<QWidget> status_area;
+    QPointer<QWidget> progress_header;
+    QPointer<QFrame> canvas_card;
 };
 
 template <class F, class... Args>

@@ -41,6 +41,13 @@ struct PanelTestAccess {
         return panel.preview_._canvas_photo;
     }
 
+    static const std::optional<std::pair<double, double>>& panCenter(const PreviewController& preview) {
+        return preview._pan_center;
+    }
+    static const std::optional<std::pair<double, double>>& zoomSpot(const PreviewController& preview) {
+        return preview.zoom_.spot;
+    }
+
     // The job controller's state.
     static bool& processing(ObjectRemoverPanel& panel) { return panel.job_._processing; }
     static bool cancelRequested(const ObjectRemoverPanel& panel) { return panel.job_.cancelRequested(); }
