@@ -373,13 +373,7 @@ private:
 
 template <class F, class... Args>
 void ObjectRemoverPanel::_post_ui(F&& function, Args&&... arguments) noexcept {
-    // Out of memory while queueing: the call is dropped, the worker goes on.
-    bestEffort([&] {
-        _ui_queue.push([function = std::forward<F>(function),
-                        values = std::make_tuple(std::forward<Args>(arguments)...)]() mutable {
-            std::apply(function, values);
-        });
-    });
+    postCall(_ui_queue, std::forward<F>(function), std::forward<Args>(arguments)...);
 }
 
 }  // namespace sharpener

@@ -142,8 +142,6 @@ private:
     void drawRenderFailure(int cw, int ch, const std::string& error) noexcept;
     bool grabsDivider(const CanvasEvent& event) const;
     void dragDivider(const CanvasEvent& event);
-    template <class F, class... Args>
-    void postUi(F&& function, Args&&... arguments) noexcept;
 
     const QPointer<PreviewCanvas>& canvas_;
     const LanguageHost& language_;

@@ -33,17 +33,6 @@ const QColor kFailureColour(theme::FAILURE_TEXT);
 const QColor kLabelColour(theme::BRIGHT_TEXT);
 }  // namespace
 
-template <class F, class... Args>
-void PreviewController::postUi(F&& function, Args&&... arguments) noexcept {
-    // Out of memory while queueing: the call is dropped, the worker goes on.
-    bestEffort([&] {
-        queue_.push([function = std::forward<F>(function),
-                     values = std::make_tuple(std::forward<Args>(arguments)...)]() mutable {
-            std::apply(function, values);
-        });
-    });
-}
-
 bool PreviewController::isLarge(const Image& image) const {
     return static_cast<std::int64_t>(image.width) * image.height > hooks_.largePixels();
 }
@@ -93,7 +82,8 @@ void PreviewController::prepareHalvings() {
         hooks_.startWorker([this, image, profile = hooks_.displayProfile()] {
             std::vector<QImage> levels;
             bestEffort([&] { levels = halvedCopies(*image, halvingLevelsUsed(), profile); });
-            postUi(
+            postCall(
+                queue_,
                 [this](ImagePtr halved, std::vector<QImage> copies) {
                     std::erase_if(render_.halving, [&](const std::weak_ptr<const Image>& busy) {
                         return busy.lock() == halved;
@@ -198,7 +188,8 @@ QImage PreviewController::fitBitmap(const ImagePtr& image, int width, int height
         hooks_.startWorker([this, image, width, height, profile] {
             QImage exact;
             bestEffort([&] { exact = fittedBitmap(*image, width, height, profile); });
-            postUi(
+            postCall(
+                queue_,
                 [this, width, height](ImagePtr fitted, QImage bitmap) {
                     if (render_.fitting.lock() == fitted) render_.fitting.reset();
                     if (bitmap.isNull()) return;

@@ -4,6 +4,10 @@
 #include <list>
 #include <mutex>
 #include <optional>
+#include <tuple>
+#include <utility>
+
+#include "base/BestEffort.h"
 
 namespace sharpener {
 
@@ -37,5 +41,17 @@ private:
     mutable std::mutex mutex_;
     std::list<Entry> entries_;
 };
+
+// Any thread: function runs later on the UI thread with copies of the arguments. Out of memory
+// while queueing drops the call; the caller goes on.
+template <class F, class... Args>
+void postCall(UiWorkQueue& queue, F&& function, Args&&... arguments) noexcept {
+    bestEffort([&] {
+        queue.push([function = std::forward<F>(function),
+                    values = std::make_tuple(std::forward<Args>(arguments)...)]() mutable {
+            std::apply(function, values);
+        });
+    });
+}
 
 }  // namespace sharpener
