@@ -294,8 +294,6 @@ public:
     // The blended image, or null when the blend failed.
     ImagePtr _blend_worker(ImagePtr base, ImagePtr sharpened, double amount, double extra) noexcept;
     void _blend_done(ImagePtr result);
-    // The last job's AI result, before the strength; null before a job and after opening.
-    const ImagePtr& sharpenedResult() const { return blender_.sharpened(); }
 
 private:
     friend struct PanelTestAccess;
