@@ -142,7 +142,11 @@ std::vector<std::string> ObjectRemoverPanel::_preview_values() {
     return {_tr("preview_original"), _tr("preview_result"), _tr("preview_compare")};
 }
 
-std::vector<std::string> ObjectRemoverPanel::_view_values() { return {_tr("view_fit"), _tr("view_100")}; }
+std::vector<std::string> ObjectRemoverPanel::_view_values() {
+    std::vector<std::string> values;
+    for (const std::string& key : PreviewController::viewKeys()) values.push_back(_tr(key));
+    return values;
+}
 
 void ObjectRemoverPanel::_set_editor_enabled(bool enabled) {
     for (QWidget* control : {static_cast<QWidget*>(open_button), static_cast<QWidget*>(tool_selector),

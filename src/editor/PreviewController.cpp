@@ -31,6 +31,11 @@ PreviewController::~PreviewController() {
     cancelTimer(render_.followup_job);
 }
 
+const std::vector<std::string>& PreviewController::viewKeys() {
+    static const std::vector<std::string> keys{"view_fit", "view_100"};
+    return keys;
+}
+
 std::string PreviewController::tr(std::string_view key) const { return language_._tr(key); }
 
 void PreviewController::viewChanged() {

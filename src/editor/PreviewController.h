@@ -62,7 +62,9 @@ public:
     PreviewController(const PreviewController&) = delete;
     PreviewController& operator=(const PreviewController&) = delete;
 
-    // The view selector's variable: fit, 100 %, or empty for another zoom level.
+    // The view selector's segments, by text key, in their order.
+    static const std::vector<std::string>& viewKeys();
+    // The view selector's variable: a segment's text, or empty for another zoom level.
     TextVariable& viewMode() { return view_mode; }
 
     // --- The view ----------------------------------------------------------------------------------

@@ -63,7 +63,7 @@ void ObjectRemoverPanel::_translate_object_remover_controls() {
     const std::string toolKey = selectionKey(_canonical_text(tool_mode.get()), tool_selector,
                                              {"preview_original", "preview_result", "preview_compare"});
     const std::string viewKey =
-        selectionKey(_canonical_text(view_mode.get()), view_selector, {"view_fit", "view_100"});
+        selectionKey(_canonical_text(view_mode.get()), view_selector, PreviewController::viewKeys());
     if (tool_selector) tool_selector->setValues(_preview_values());
     if (view_selector) view_selector->setValues(_view_values());
     tool_mode.set(_tr(toolKey));
