@@ -4,8 +4,6 @@
 #include <QPointer>
 #include <QRect>
 #include <QSize>
-#include <array>
-#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -14,22 +12,18 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "base/BestEffort.h"
 #include "editor/BoundVariable.h"
 #include "editor/CanvasEvent.h"
-#include "editor/FitBitmapCache.h"
 #include "editor/PhotoIdentity.h"
 #include "editor/PreviewController.h"
 #include "editor/SharpenJobController.h"
 #include "editor/SliderEntry.h"
 #include "editor/StrengthBlender.h"
 #include "editor/UiWorkQueue.h"
-#include "editor/ZoomState.h"
-#include "editor/ZoomedBitmap.h"
 #include "engine/Image.h"
 #include "engine/PhotoInfo.h"
 #include "i18n/LanguageHost.h"
