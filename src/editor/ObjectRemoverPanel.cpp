@@ -59,7 +59,7 @@ ObjectRemoverPanel::ObjectRemoverPanel()
                 .alpha = [this]() -> const std::vector<std::uint8_t>* {
                     return photo_.info ? &photo_.info->alpha : nullptr;
                 },
-                .largePixels = [this] { return fileWork_.backgroundPixels; },
+                .isLarge = [this](const Image& image) { return isLarge(image); },
                 .startWorker = [this](std::function<void()> work) { startWorker(std::move(work)); },
                 .scheduleRender = [this] { _schedule_render(); },
                 .render = [this] { _render_canvas(); },

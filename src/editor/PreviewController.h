@@ -41,8 +41,8 @@ public:
         std::function<std::string()> displayProfile;
         // The photo's alpha plane, or null when it has none.
         std::function<const std::vector<std::uint8_t>*()> alpha;
-        // Above this many pixels an image's preparation (filtered fit, halved copies) is a worker's.
-        std::function<std::int64_t()> largePixels;
+        // Whether an image's preparation (filtered fit, halved copies) is a worker's.
+        std::function<bool(const Image&)> isLarge;
         // Runs work off the UI thread.
         std::function<void(std::function<void()>)> startWorker;
         // The editor's render operations, which this controller's timers and workers ask for.
@@ -126,7 +126,6 @@ private:
     };
 
     std::string tr(std::string_view key) const;
-    bool isLarge(const Image& image) const;
     void setZoom(std::optional<double> scale, std::optional<QPointF> anchor);
     void updateCanvasCursor();
     double canvasPixelRatio() const;

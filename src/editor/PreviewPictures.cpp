@@ -33,10 +33,6 @@ const QColor kFailureColour(theme::FAILURE_TEXT);
 const QColor kLabelColour(theme::BRIGHT_TEXT);
 }  // namespace
 
-bool PreviewController::isLarge(const Image& image) const {
-    return static_cast<std::int64_t>(image.width) * image.height > hooks_.largePixels();
-}
-
 void PreviewController::scheduleRender() {
     cancelTimer(_render_job);
     _render_job = scheduler().after(kRenderDelayMs, [this] { hooks_.render(); });
@@ -74,7 +70,7 @@ void PreviewController::releaseForShutdown() noexcept {
 void PreviewController::prepareHalvings() {
     std::erase_if(render_.halving, [](const std::weak_ptr<const Image>& image) { return image.expired(); });
     for (const ImagePtr& image : {hooks_.original(), hooks_.result()}) {
-        if (!image || !isLarge(*image) || render_.halvings.holdsAll(image)) continue;
+        if (!image || !hooks_.isLarge(*image) || render_.halvings.holdsAll(image)) continue;
         if (std::any_of(render_.halving.begin(), render_.halving.end(),
                         [&](const std::weak_ptr<const Image>& busy) { return busy.lock() == image; }))
             continue;
@@ -163,7 +159,7 @@ QImage PreviewController::pictureBitmap(const ImagePtr& image, int cw, int ch, Q
         const ZoomRegion region = zoomRegion(image->width, image->height, cw, ch, *scale, centre);
         centre = region.centre;
         topLeft = QPoint(region.canvasX, region.canvasY);
-        bitmap = zoomedBitmap(image, profile, region, *scale, render_.halvings, !isLarge(*image));
+        bitmap = zoomedBitmap(image, profile, region, *scale, render_.halvings, !hooks_.isLarge(*image));
         if (alpha) alphaBitmap = zoomedAlpha(*alpha, image->width, image->height, region, *scale);
     } else {
         const CanvasPlacement placement = fitPlacement(image->width, image->height, cw, ch);
@@ -178,9 +174,9 @@ QImage PreviewController::pictureBitmap(const ImagePtr& image, int cw, int ch, Q
 }
 
 QImage PreviewController::fitBitmap(const ImagePtr& image, int width, int height) {
-    const std::string profile = hooks_.displayProfile();
     if (std::optional<QImage> held = render_.fit_bitmaps.held(image, width, height)) return *held;
-    if (!isLarge(*image)) return render_.fit_bitmaps.fitted(image, width, height, profile);
+    const std::string profile = hooks_.displayProfile();
+    if (!hooks_.isLarge(*image)) return render_.fit_bitmaps.fitted(image, width, height, profile);
     // A large photo: nearest pixels now, the filtered picture from a worker a moment later.
     if (render_.fitting.lock() != image || render_.fittingSize != QSize(width, height)) {
         render_.fitting = image;

@@ -13,8 +13,6 @@ struct ZoomState {
     std::optional<std::pair<double, double>> spot;
     // Wheel steps of less than a notch (touchpads), summed until they make one.
     int wheelRemainder = 0;
-
-    void reset() { *this = ZoomState(); }
 };
 
 }  // namespace sharpener

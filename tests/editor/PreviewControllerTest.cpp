@@ -33,7 +33,7 @@ protected:
                                      .previewKey = [this] { return previewKey; },
                                      .displayProfile = [] { return std::string(); },
                                      .alpha = []() -> const std::vector<std::uint8_t>* { return nullptr; },
-                                     .largePixels = [] { return std::int64_t{1} << 40; },
+                                     .isLarge = [](const Image&) { return false; },
                                      .startWorker = [](std::function<void()> work) { work(); },
                                      .scheduleRender = [this] { preview->scheduleRender(); },
                                      .render =
