@@ -19,21 +19,12 @@
 
 #include "WindowBench.h"
 #include "editor/ObjectRemoverPanel.h"
+#include "editor/PanelTestAccess.h"
 #include "editor/PreviewCanvas.h"
 #include "engine/ImageFile.h"
 #include "ui/Toolkit.h"
 
 namespace fs = std::filesystem;
-
-namespace sharpener {
-// The panel's switch between worker and UI thread, as the editor's tests reach it.
-struct PanelTestAccess {
-    static std::int64_t& backgroundPixels(ObjectRemoverPanel& panel) {
-        return panel.fileWork_.backgroundPixels;
-    }
-    static bool fileWorkRunning(const ObjectRemoverPanel& panel) { return panel.fileWork_.running; }
-};
-}  // namespace sharpener
 
 using namespace sharpener;
 
@@ -157,8 +148,8 @@ int main(int argc, char** argv) {
                     static_cast<long long>(f.worstDelay), static_cast<long long>(f.worstAt));
     }
 
-    panel.result_image = std::make_shared<const Image>(photo(saveMp));
-    panel.original_image = panel.result_image;
+    PanelTestAccess::resultImage(panel) = std::make_shared<const Image>(photo(saveMp));
+    panel.original_image = PanelTestAccess::resultImage(panel);
     for (bool onWorker : {true, false}) {
         const fs::path out = work / (onWorker ? "worker.png" : "ui.png");
         answers->saveAs = out.string();
@@ -179,9 +170,10 @@ int main(int argc, char** argv) {
     panel._open_image(zoomPhoto.string());
     spinUntil([&] { return !PanelTestAccess::fileWorkRunning(panel); });
     waitMs(200);
-    const CanvasEvent centre{panel.canvas->width() / 2, panel.canvas->height() / 2};
+    const CanvasEvent centre{PanelTestAccess::canvas(panel)->width() / 2,
+                             PanelTestAccess::canvas(panel)->height() / 2};
     std::printf("zoom on %d MP, canvas %d x %d (first redraw / redraw again):\n", zoomMp,
-                panel.canvas->width(), panel.canvas->height());
+                PanelTestAccess::canvas(panel)->width(), PanelTestAccess::canvas(panel)->height());
     for (const char* when : {"right after opening", "two seconds later"}) {
         std::printf("  %s:", when);
         while (panel._zoom_factor().value_or(0.0) < 8.0) {

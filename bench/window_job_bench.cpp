@@ -79,7 +79,7 @@ JobFigures runJob(BenchPanel& panel, const fs::path& input, const fs::path& outp
     f.open = seconds(clock.restart());
     UiLatency latency;
     latency.start();
-    panel.remove_button->click();
+    PanelTestAccess::removeButton(panel)->click();
     // The start: the click's own handling, the first progress tick and the worker's launch.
     spinUntil([&] { return clock.elapsed() > 300; });
     f.worstDelayAtStart = latency.stop();
@@ -90,7 +90,8 @@ JobFigures runJob(BenchPanel& panel, const fs::path& input, const fs::path& outp
     f.worstDelayDuringPassAt = latency.worstAt();
     latency.start();
     spinUntil([&] {
-        return !PanelTestAccess::blendRunning(panel) && panel.lastRenderedImage == panel.result_image;
+        return !PanelTestAccess::blendRunning(panel) &&
+               panel.lastRenderedImage == PanelTestAccess::resultImage(panel);
     });
     f.blend = seconds(clock.restart());
     f.worstDelayAfter = latency.stop();
@@ -103,13 +104,13 @@ JobFigures runJob(BenchPanel& panel, const fs::path& input, const fs::path& outp
 
 // Slider to `strength`; time until the canvas shows the new image.
 double sliderToCanvas(BenchPanel& panel, int strength) {
-    const ImagePtr before = panel.result_image;
+    const ImagePtr before = PanelTestAccess::resultImage(panel);
     panel.findChild<StepSlider*>()->setValue(strength);
     QElapsedTimer clock;
     clock.start();
     spinUntil([&] {
-        return panel.result_image != before && !PanelTestAccess::blendRunning(panel) &&
-               panel.lastRenderedImage == panel.result_image;
+        return PanelTestAccess::resultImage(panel) != before && !PanelTestAccess::blendRunning(panel) &&
+               panel.lastRenderedImage == PanelTestAccess::resultImage(panel);
     });
     return seconds(clock.elapsed());
 }
@@ -128,7 +129,8 @@ qint64 dragLatency(BenchPanel& panel) {
         while (clock.elapsed() < until) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     spinUntil([&] {
-        return !PanelTestAccess::blendRunning(panel) && panel.lastRenderedImage == panel.result_image;
+        return !PanelTestAccess::blendRunning(panel) &&
+               panel.lastRenderedImage == PanelTestAccess::resultImage(panel);
     });
     return latency.stop();
 }

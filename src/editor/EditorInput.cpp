@@ -120,9 +120,9 @@ void addShortcut(QWidget* root, const QKeySequence& keys, std::function<void()> 
 
 void ObjectRemoverPanel::_install_editor_input() {
     QWidget* root = _root_window();
-    if (root == nullptr || input_filter_) return;
+    if (root == nullptr || inputFilter_) return;
     auto* filter = new EditorInputFilter(*this, root);
-    input_filter_ = filter;
+    inputFilter_ = filter;
     qApp->installEventFilter(filter);
     root->setAcceptDrops(true);
 
@@ -165,9 +165,9 @@ void ObjectRemoverPanel::_install_editor_input() {
 }
 
 void ObjectRemoverPanel::_remove_editor_input() {
-    if (input_filter_) {
-        qApp->removeEventFilter(input_filter_);
-        delete input_filter_.data();
+    if (inputFilter_) {
+        qApp->removeEventFilter(inputFilter_);
+        delete inputFilter_.data();
     }
     QWidget* root = _root_window();
     if (root == nullptr) return;

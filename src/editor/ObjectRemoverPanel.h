@@ -62,10 +62,9 @@ public:
     ObjectRemoverPanel(const ObjectRemoverPanel&) = delete;
     ObjectRemoverPanel& operator=(const ObjectRemoverPanel&) = delete;
 
+private:
     // Workers hand calls to the UI thread through it.
     UiWorkQueue _ui_queue;
-
-private:
     // The owners of the editor's state come first: fields below refer into them.
     std::recursive_mutex _work_lock;
     SharpenJobController job_;
@@ -100,56 +99,9 @@ public:
     // forwards it to the desktop layer.
     virtual bool _show_in_folder(const std::filesystem::path& file) = 0;
 
-    // --- Editor state ---------------------------------------------------------------------------
+    // --- Editor state the application reads ---------------------------------------------------
     ImagePtr original_image;
-    ImagePtr result_image;
-    std::string source_path;  // empty: no photo
-    TextVariable tool_mode;
-    // The view selector's variable; the preview controller's.
-    TextVariable& view_mode;
-    DoubleVariable strength_var{80.0};
-    bool _file_dialog_open = false;
-    std::vector<std::pair<QPointer<QLabel>, std::string>> _i18n_widgets;
-    std::vector<SliderEntry> _slider_rows;
-    std::vector<QPointer<QWidget>> _editor_widgets;
-
-    // --- Widgets --------------------------------------------------------------------------------
-    std::optional<QImage> _logo_image;
-    QPointer<QLabel> logo_label;
-    QPointer<QLabel> app_name_label;
     QPointer<QWidget> main_language_bar;
-    QPointer<QPushButton> help_button;
-    QPointer<QPushButton> back_button;
-    TextVariable sidebar_title_text_var;
-    TextVariable sidebar_description_text_var;
-    QPointer<QPushButton> open_button;
-    QPointer<QLabel> ai_app_label;
-    QPointer<SegmentedButton> tool_selector;
-    QPointer<SegmentedButton> view_selector;
-    QPointer<QLabel> view_hint_label;
-    QPointer<QPushButton> remove_button;
-    QPointer<QPushButton> cancel_button;
-    QPointer<QPushButton> save_button;
-    QPointer<QLabel> status_label;
-    // The opened photo's name, pixel size and file size.
-    QPointer<QLabel> photo_info_label;
-    // After a save: where the result went, and the button that shows it in its folder.
-    QPointer<QLabel> saved_path_label;
-    QPointer<QPushButton> reveal_button;
-    // Elapsed and estimated time left, beside the percentage.
-    QPointer<QLabel> progress_time_label;
-    QPointer<QLabel> workspace_title_label;
-    QPointer<QLabel> progress_text_label;
-    QPointer<QLabel> progress_percent_label;
-    // Determinate, over 0 ... PROGRESS_BAR_RESOLUTION for the fraction 0 ... 1.
-    QPointer<QProgressBar> progress_bar;
-    QPointer<PreviewCanvas> canvas;
-    // Containers of the three regions.
-    QPointer<HeaderFrame> header;
-    QPointer<QWidget> top_actions;
-    QPointer<QFrame> sidebar_host;
-    QPointer<QScrollArea> sidebar;
-    QPointer<QFrame> work;
 
     static constexpr int PROGRESS_BAR_RESOLUTION = 1000;
 
@@ -292,6 +244,56 @@ public:
 private:
     friend struct PanelTestAccess;
 
+    // --- Editor state ---------------------------------------------------------------------------
+    ImagePtr result_image;
+    std::string source_path;  // empty: no photo
+    TextVariable tool_mode;
+    // The view selector's variable; the preview controller's.
+    TextVariable& view_mode;
+    DoubleVariable strength_var{80.0};
+    bool _file_dialog_open = false;
+    std::vector<std::pair<QPointer<QLabel>, std::string>> _i18n_widgets;
+    std::vector<SliderEntry> _slider_rows;
+    std::vector<QPointer<QWidget>> _editor_widgets;
+
+    // --- Widgets --------------------------------------------------------------------------------
+    std::optional<QImage> _logo_image;
+    QPointer<QLabel> logo_label;
+    QPointer<QLabel> app_name_label;
+    QPointer<QPushButton> help_button;
+    QPointer<QPushButton> back_button;
+    TextVariable sidebar_title_text_var;
+    TextVariable sidebar_description_text_var;
+    QPointer<QPushButton> open_button;
+    QPointer<QLabel> ai_app_label;
+    QPointer<SegmentedButton> tool_selector;
+    QPointer<SegmentedButton> view_selector;
+    QPointer<QLabel> view_hint_label;
+    QPointer<QPushButton> remove_button;
+    QPointer<QPushButton> cancel_button;
+    QPointer<QPushButton> save_button;
+    QPointer<QLabel> status_label;
+    // The opened photo's name, pixel size and file size.
+    QPointer<QLabel> photo_info_label;
+    // After a save: where the result went, and the button that shows it in its folder.
+    QPointer<QLabel> saved_path_label;
+    QPointer<QPushButton> reveal_button;
+    // Elapsed and estimated time left, beside the percentage.
+    QPointer<QLabel> progress_time_label;
+    QPointer<QLabel> workspace_title_label;
+    QPointer<QLabel> progress_text_label;
+    QPointer<QLabel> progress_percent_label;
+    // Determinate, over 0 ... PROGRESS_BAR_RESOLUTION for the fraction 0 ... 1.
+    QPointer<QProgressBar> progress_bar;
+    QPointer<PreviewCanvas> canvas;
+    // Containers of the three regions.
+    QPointer<HeaderFrame> header;
+    QPointer<QWidget> top_actions;
+    QPointer<QFrame> sidebar_host;
+    QPointer<QScrollArea> sidebar;
+    QPointer<QFrame> work;
+
+
     // The opened photo beside its pixels.
     struct PhotoState {
         // What it carries (profile, metadata, transparency), for the preview's colours and the
@@ -353,7 +355,7 @@ private:
         // ones take less than a frame or two and spare the window the busy state.
         std::int64_t backgroundPixels = 4'000'000;
     } fileWork_;
-    QPointer<QObject> input_filter_;
+    QPointer<QObject> inputFilter_;
     // Containers inside the regions, which only the layout code reaches.
     QPointer<QWidget> sidebar_body;  // the scrolled content; its grid holds the sidebar rows
     QPointer<QWidget> back_frame;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AppTestSupport.h"
+#include "editor/PanelTestAccess.h"
 #include "errors/ErrorTexts.h"
 #include "ui/CallbackGuard.h"
 
@@ -65,7 +66,7 @@ TEST_F(CallbackErrors, ActionThatRaisesIsLoggedAndReportedAndTheProgramGoesOn) {
     button->click();
     EXPECT_EQ(actions, 2);
     EXPECT_EQ(errorBoxes().size(), 1u);
-    app.help_button->text();  // the window is still whole
+    PanelTestAccess::helpButton(app)->text();  // the window is still whole
 }
 
 TEST_F(CallbackErrors, SecondErrorReplacesTheFirstInTheLog) {

@@ -51,27 +51,30 @@ protected:
         auto t = [&](const char* key) { return QString::fromStdString(textOf(key, code)); };
         EXPECT_EQ(app.current_language, code);
         EXPECT_EQ(app.windowTitle(), t("app_name") + " " + t("app_title"));
-        EXPECT_EQ(app.app_name_label->text(), app.windowTitle());
-        EXPECT_EQ(app.help_button->text(), t("help"));
-        EXPECT_EQ(app.open_button->text(), t("open_photo"));
-        EXPECT_EQ(QString::fromStdString(app.sidebar_title_text_var.get()), t("sidebar_title"));
-        EXPECT_EQ(QString::fromStdString(app.sidebar_description_text_var.get()), t("sidebar_description"));
-        EXPECT_EQ(app.view_hint_label->text(), t("view_hint"));
-        ASSERT_EQ(app._slider_rows.size(), 1u);
-        EXPECT_EQ(app._slider_rows.front().label->text(), QString::fromStdString("80 % [" + code + "]"));
-        EXPECT_EQ(app.remove_button->text(), t("sharpen_button"));
-        EXPECT_EQ(app.cancel_button->text(), t("cancel_button"));
-        EXPECT_EQ(app.save_button->text(), t("save_result"));
-        EXPECT_EQ(app.progress_text_label->text(), t("progress"));
-        EXPECT_EQ(app.workspace_title_label->text(), t("workspace_title"));
-        EXPECT_EQ(app.tool_selector->values(),
+        EXPECT_EQ(PanelTestAccess::appNameLabel(app)->text(), app.windowTitle());
+        EXPECT_EQ(PanelTestAccess::helpButton(app)->text(), t("help"));
+        EXPECT_EQ(PanelTestAccess::openButton(app)->text(), t("open_photo"));
+        EXPECT_EQ(QString::fromStdString(PanelTestAccess::sidebarTitleTextVar(app).get()),
+                  t("sidebar_title"));
+        EXPECT_EQ(QString::fromStdString(PanelTestAccess::sidebarDescriptionTextVar(app).get()),
+                  t("sidebar_description"));
+        EXPECT_EQ(PanelTestAccess::viewHintLabel(app)->text(), t("view_hint"));
+        ASSERT_EQ(PanelTestAccess::sliderRows(app).size(), 1u);
+        EXPECT_EQ(PanelTestAccess::sliderRows(app).front().label->text(),
+                  QString::fromStdString("80 % [" + code + "]"));
+        EXPECT_EQ(PanelTestAccess::removeButton(app)->text(), t("sharpen_button"));
+        EXPECT_EQ(PanelTestAccess::cancelButton(app)->text(), t("cancel_button"));
+        EXPECT_EQ(PanelTestAccess::saveButton(app)->text(), t("save_result"));
+        EXPECT_EQ(PanelTestAccess::progressTextLabel(app)->text(), t("progress"));
+        EXPECT_EQ(PanelTestAccess::workspaceTitleLabel(app)->text(), t("workspace_title"));
+        EXPECT_EQ(PanelTestAccess::toolSelector(app)->values(),
                   (std::vector{textOf("preview_original", code), textOf("preview_result", code),
                                textOf("preview_compare", code)}));
-        EXPECT_EQ(app.view_selector->values(),
+        EXPECT_EQ(PanelTestAccess::viewSelector(app)->values(),
                   (std::vector{textOf("view_fit", code), textOf("view_100", code)}));
-        EXPECT_EQ(app.status_label->text(), t("no_image_open"));
-        ASSERT_EQ(app.canvas->texts().size(), 1u);
-        EXPECT_EQ(app.canvas->texts().front().text, t("open_image_to_begin"));
+        EXPECT_EQ(PanelTestAccess::statusLabel(app)->text(), t("no_image_open"));
+        ASSERT_EQ(PanelTestAccess::canvas(app)->texts().size(), 1u);
+        EXPECT_EQ(PanelTestAccess::canvas(app)->texts().front().text, t("open_image_to_begin"));
     }
 
     static std::string flagColour(QPushButton* button) {
@@ -164,7 +167,8 @@ TEST_F(LanguageSwitch, UnwritableSettingsFolderShowsTheBoxAndChangesNothing) {
                 std::fprintf(stderr, "box: %zu\n", boxes.size());
                 failed |= 1;
             }
-            if (app.current_language != "EN" || app.open_button->text() != "open_photo [EN]") failed |= 2;
+            if (app.current_language != "EN" || PanelTestAccess::openButton(app)->text() != "open_photo [EN]")
+                failed |= 2;
             if (readFile(preferenceFile()) != "FR") failed |= 4;
             if (!(LANGUAGE_CATALOGS == before)) failed |= 8;
             std::_Exit(failed);
@@ -179,7 +183,7 @@ TEST_F(LanguageSwitch, ResultSegmentAndActualSizeViewSurviveWithTheirPan) {
     layOut(app);
     app._open_image(writePhoto(2400, 1600));
     ASSERT_NE(app.original_image, nullptr);
-    app.view_selector->segment(1)->click();
+    PanelTestAccess::viewSelector(app)->segment(1)->click();
     app._render_canvas();
     app._on_canvas_press({100, 100});
     app._on_canvas_drag({40, 70});
@@ -189,14 +193,15 @@ TEST_F(LanguageSwitch, ResultSegmentAndActualSizeViewSurviveWithTheirPan) {
     ASSERT_NE(*pan, std::pair(1200.0, 800.0));
 
     flag(app, "FR")->click();
-    EXPECT_EQ(app.tool_selector->selected(), textOf("preview_result", "FR"));
-    EXPECT_EQ(app.view_selector->selected(), textOf("view_100", "FR"));
-    EXPECT_EQ(app.view_mode.get(), textOf("view_100", "FR"));
+    EXPECT_EQ(PanelTestAccess::toolSelector(app)->selected(), textOf("preview_result", "FR"));
+    EXPECT_EQ(PanelTestAccess::viewSelector(app)->selected(), textOf("view_100", "FR"));
+    EXPECT_EQ(PanelTestAccess::viewMode(app).get(), textOf("view_100", "FR"));
     EXPECT_EQ(PanelTestAccess::panCenter(app), pan);
     // Rendered at once, still at 100 %: the picture fills the canvas from its corner.
-    ASSERT_EQ(app.canvas->images().size(), 1u);
-    EXPECT_EQ(app.canvas->images().front().bitmap.width(), app.canvas->width());
-    EXPECT_EQ(app.original_image, app.result_image);
+    ASSERT_EQ(PanelTestAccess::canvas(app)->images().size(), 1u);
+    EXPECT_EQ(PanelTestAccess::canvas(app)->images().front().bitmap.width(),
+              PanelTestAccess::canvas(app)->width());
+    EXPECT_EQ(app.original_image, PanelTestAccess::resultImage(app));
 }
 
 TEST_F(LanguageSwitch, StatusLineChangesOnlyWithoutAPhoto) {
@@ -204,12 +209,12 @@ TEST_F(LanguageSwitch, StatusLineChangesOnlyWithoutAPhoto) {
     options.language = "EN";
     TestApp& app = startApp(options);
     flag(app, "ES")->click();
-    EXPECT_EQ(app.status_label->text().toStdString(), textOf("no_image_open", "ES"));
+    EXPECT_EQ(PanelTestAccess::statusLabel(app)->text().toStdString(), textOf("no_image_open", "ES"));
     app._open_image(writePhoto(40, 30));
-    EXPECT_EQ(app.status_label->text().toStdString(), textOf("photo_ready", "ES"));
+    EXPECT_EQ(PanelTestAccess::statusLabel(app)->text().toStdString(), textOf("photo_ready", "ES"));
     flag(app, "DE")->click();
-    EXPECT_EQ(app.status_label->text().toStdString(), textOf("photo_ready", "ES"));
-    EXPECT_EQ(app.open_button->text().toStdString(), textOf("open_photo", "DE"));
+    EXPECT_EQ(PanelTestAccess::statusLabel(app)->text().toStdString(), textOf("photo_ready", "ES"));
+    EXPECT_EQ(PanelTestAccess::openButton(app)->text().toStdString(), textOf("open_photo", "DE"));
 }
 
 TEST_F(LanguageSwitch, LanguageFileDeletedMeanwhileShowsKeysEverywhere) {
@@ -217,28 +222,28 @@ TEST_F(LanguageSwitch, LanguageFileDeletedMeanwhileShowsKeysEverywhere) {
     options.language = "EN";
     TestApp& app = startApp(options);
     layOut(app);
-    app.view_selector->segment(1)->click();
+    PanelTestAccess::viewSelector(app)->segment(1)->click();
     std::filesystem::remove(languageFile());
     flag(app, "DE")->click();
     EXPECT_EQ(app.windowTitle(), "PROGRAMM");
-    EXPECT_EQ(app.app_name_label->text(), "PROGRAMM");
-    for (const auto& [widget, key] :
-         std::vector<std::pair<QWidget*, std::string>>{{app.help_button, "help"},
-                                                       {app.open_button, "open_photo"},
-                                                       {app.view_hint_label, "view_hint"},
-                                                       {app.remove_button, "sharpen_button"},
-                                                       {app.save_button, "save_result"},
-                                                       {app.status_label, "no_image_open"},
-                                                       {app.workspace_title_label, "workspace_title"},
-                                                       {app._slider_rows.front().label, "percent_value"}}) {
+    EXPECT_EQ(PanelTestAccess::appNameLabel(app)->text(), "PROGRAMM");
+    for (const auto& [widget, key] : std::vector<std::pair<QWidget*, std::string>>{
+             {PanelTestAccess::helpButton(app), "help"},
+             {PanelTestAccess::openButton(app), "open_photo"},
+             {PanelTestAccess::viewHintLabel(app), "view_hint"},
+             {PanelTestAccess::removeButton(app), "sharpen_button"},
+             {PanelTestAccess::saveButton(app), "save_result"},
+             {PanelTestAccess::statusLabel(app), "no_image_open"},
+             {PanelTestAccess::workspaceTitleLabel(app), "workspace_title"},
+             {PanelTestAccess::sliderRows(app).front().label, "percent_value"}}) {
         EXPECT_EQ(widget->property("text").toString().toStdString(), key);
     }
-    EXPECT_EQ(app.sidebar_title_text_var.get(), "sidebar_title");
-    EXPECT_EQ(app.tool_selector->values(),
+    EXPECT_EQ(PanelTestAccess::sidebarTitleTextVar(app).get(), "sidebar_title");
+    EXPECT_EQ(PanelTestAccess::toolSelector(app)->values(),
               (std::vector<std::string>{"preview_original", "preview_result", "preview_compare"}));
     // The choices stay where they were, now labelled with their keys.
-    EXPECT_EQ(app.tool_selector->selected(), "preview_result");
-    EXPECT_EQ(app.view_selector->selected(), "view_100");
+    EXPECT_EQ(PanelTestAccess::toolSelector(app)->selected(), "preview_result");
+    EXPECT_EQ(PanelTestAccess::viewSelector(app)->selected(), "view_100");
 }
 
 TEST_F(LanguageSwitch, CurrentFlagRewritesThePreferenceAndRereadsTheFile) {
@@ -253,7 +258,7 @@ TEST_F(LanguageSwitch, CurrentFlagRewritesThePreferenceAndRereadsTheFile) {
 
     flag(app, "EN")->click();
     EXPECT_EQ(readFile(preferenceFile()), "EN");
-    EXPECT_EQ(app.help_button->text(), "Help me");
+    EXPECT_EQ(PanelTestAccess::helpButton(app)->text(), "Help me");
 }
 
 TEST_F(LanguageSwitch, NextStartUsesTheChosenLanguageUnlessTheCommandLineNamesOne) {
@@ -280,11 +285,11 @@ TEST_F(LanguageSwitch, RunningJobKeepsRunningAndItsNextStatusComesInTheNewLangua
     worker.join();
     flag(app, "IT")->click();
     EXPECT_TRUE(app._processing());
-    EXPECT_FALSE(app.open_button->isEnabled());
-    EXPECT_FALSE(app.remove_button->isEnabled());
+    EXPECT_FALSE(PanelTestAccess::openButton(app)->isEnabled());
+    EXPECT_FALSE(PanelTestAccess::removeButton(app)->isEnabled());
     EXPECT_TRUE(flag(app, "DE")->isEnabled());
     scheduler_->advance(30);
-    EXPECT_EQ(app.status_label->text().toStdString(), "Tile 3 of 9 [IT]");
+    EXPECT_EQ(PanelTestAccess::statusLabel(app)->text().toStdString(), "Tile 3 of 9 [IT]");
     EXPECT_DOUBLE_EQ(PanelTestAccess::progressTarget(app), 36.0);
 }
 

@@ -11,6 +11,7 @@
 
 #include "AppTestSupport.h"
 #include "desktop/ShowInFolder.h"
+#include "editor/PanelTestAccess.h"
 
 namespace sharpener::testing {
 namespace {
@@ -30,7 +31,7 @@ TEST_F(AppTest, StagesBuildTheEditorWithoutShowingTheWindow) {
     EXPECT_TRUE(std::filesystem::is_directory(settingsFolder()));
     EXPECT_FALSE(app.isVisible());
     EXPECT_TRUE(app._boot_frame.isNull());
-    EXPECT_NE(app.open_button, nullptr);
+    EXPECT_NE(PanelTestAccess::openButton(app), nullptr);
     // Filled empty catalogs: the title is the two key names.
     EXPECT_EQ(app.windowTitle().toStdString(), "app_name app_title");
     // The idle render and the reveal wait for the main loop, plus the 150 ms render.
@@ -72,7 +73,7 @@ TEST_F(AppTest, AFileWhereTheSettingsFolderBelongsFailsTheFirstStage) {
     EXPECT_EQ(details.rfind("Startabschnitt: Anwendungsordner\n\n", 0), 0u) << details;
     EXPECT_TRUE(boxes.front()->isReadOnly());
     EXPECT_TRUE(app.isVisible());
-    EXPECT_EQ(app.open_button, nullptr);
+    EXPECT_EQ(PanelTestAccess::openButton(app), nullptr);
 }
 
 TEST_F(AppTest, CloseEndsTheProcessWithStatusZeroWithoutRunningPendingTimers) {

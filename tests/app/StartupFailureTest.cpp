@@ -14,6 +14,7 @@
 #include <string>
 
 #include "AppTestSupport.h"
+#include "editor/PanelTestAccess.h"
 
 namespace sharpener::testing {
 namespace {
@@ -44,8 +45,8 @@ TEST_F(StartupFailure, EveryStageThatFailsShowsOnlyTheScreenNamingIt) {
         EXPECT_NE(app._startup_error.find("StageFailure: stage failed on purpose"), std::string::npos);
 
         // Nothing of the editor or the boot placeholder is left beside the screen.
-        EXPECT_TRUE(app.open_button.isNull());
-        EXPECT_TRUE(app.canvas.isNull());
+        EXPECT_TRUE(PanelTestAccess::openButton(app).isNull());
+        EXPECT_TRUE(PanelTestAccess::canvas(app).isNull());
         EXPECT_TRUE(app._boot_frame.isNull());
         const auto labels = app.findChildren<QLabel*>();
         ASSERT_EQ(labels.size(), 1);

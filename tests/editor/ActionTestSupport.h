@@ -45,7 +45,7 @@ protected:
 
     TestPanel& build(bool integrated = false, int canvasWidth = 500, int canvasHeight = 350) {
         panel = env.buildPanel(integrated, true);
-        panel->canvas->setFixedSize(canvasWidth, canvasHeight);
+        PanelTestAccess::canvas(*panel)->setFixedSize(canvasWidth, canvasHeight);
         panel->resize(1280, 790);
         panel->show();
         QApplication::processEvents();
@@ -86,7 +86,7 @@ protected:
 
     // The one bitmap on the canvas.
     const PreviewCanvas::ImageItem& shown() const {
-        const auto& images = panel->canvas->images();
+        const auto& images = PanelTestAccess::canvas(*panel)->images();
         if (images.size() != 1) throw std::runtime_error("expected one picture on the canvas");
         return images.front();
     }

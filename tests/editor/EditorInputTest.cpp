@@ -21,14 +21,14 @@ protected:
     void photoWithBlackResult(int width = 400, int height = 200) {
         buildWithPhoto(width, height);
         panel->_install_editor_input();
-        panel->result_image = std::make_shared<const Image>(width, height);
-        PanelTestAccess::sharpened(*panel) = panel->result_image;
+        PanelTestAccess::resultImage(*panel) = std::make_shared<const Image>(width, height);
+        PanelTestAccess::sharpened(*panel) = PanelTestAccess::resultImage(*panel);
         PanelTestAccess::sharpBase(*panel) = panel->original_image;
         QApplication::setActiveWindow(panel.get());
     }
 
     void choosePreview(const std::string& text) {
-        panel->tool_mode.set(text);
+        PanelTestAccess::toolMode(*panel).set(text);
         panel->_render_canvas();
     }
 
@@ -54,10 +54,10 @@ protected:
 
 TEST_F(EditorInput, CompareShowsTheOriginalLeftOfTheDividerAndTheResultRight) {
     photoWithBlackResult();
-    EXPECT_EQ(panel->tool_selector->values().back(), "Compare");
+    EXPECT_EQ(PanelTestAccess::toolSelector(*panel)->values().back(), "Compare");
     for (const char* view : {"Fit", "100 %"}) {
         SCOPED_TRACE(view);
-        panel->view_mode.set(view);
+        PanelTestAccess::viewMode(*panel).set(view);
         panel->_view_changed(view);
         PanelTestAccess::compareSplit(*panel) = 0.5;
         choosePreview("Compare");
@@ -65,8 +65,8 @@ TEST_F(EditorInput, CompareShowsTheOriginalLeftOfTheDividerAndTheResultRight) {
         const int w = bitmap.width();
         EXPECT_FALSE(isBlack(QPoint(w / 4, bitmap.height() / 2)));
         EXPECT_TRUE(isBlack(QPoint(w * 3 / 4, bitmap.height() / 2)));
-        ASSERT_EQ(panel->canvas->texts().size(), 2u);
-        EXPECT_EQ(panel->canvas->texts()[0].text, "Original");
+        ASSERT_EQ(PanelTestAccess::canvas(*panel)->texts().size(), 2u);
+        EXPECT_EQ(PanelTestAccess::canvas(*panel)->texts()[0].text, "Original");
 
         // Dragging the divider to a quarter: the original shrinks to the left quarter.
         const QPoint corner = shown().topLeft;
@@ -81,7 +81,7 @@ TEST_F(EditorInput, CompareShowsTheOriginalLeftOfTheDividerAndTheResultRight) {
 
 TEST_F(EditorInput, AtActualSizeAPressAwayFromTheDividerPansBothHalvesTogether) {
     photoWithBlackResult(3000, 2000);
-    panel->view_mode.set("100 %");
+    PanelTestAccess::viewMode(*panel).set("100 %");
     panel->_view_changed("100 %");
     choosePreview("Compare");
     const auto centre = *PanelTestAccess::panCenter(*panel);
@@ -94,33 +94,34 @@ TEST_F(EditorInput, AtActualSizeAPressAwayFromTheDividerPansBothHalvesTogether) 
 TEST_F(EditorInput, SpaceShowsTheOriginalOnThePictureAndPressesAFocusedButton) {
     photoWithBlackResult();
     // On the picture, or on a control that presses nothing, the space bar compares.
-    for (QWidget* focus : {static_cast<QWidget*>(panel->canvas), panel->_editor_widgets.front().data()}) {
+    for (QWidget* focus : {static_cast<QWidget*>(PanelTestAccess::canvas(*panel)),
+                           PanelTestAccess::editorWidgets(*panel).front().data()}) {
         focus->setFocus();
         QTest::keyPress(focus, Qt::Key_Space);
         EXPECT_EQ(panel->_preview_image(), panel->original_image);
         EXPECT_FALSE(isBlack(QPoint(50, 50)));
         QTest::keyRelease(focus, Qt::Key_Space);
-        EXPECT_EQ(panel->_preview_image(), panel->result_image);
+        EXPECT_EQ(panel->_preview_image(), PanelTestAccess::resultImage(*panel));
         EXPECT_TRUE(isBlack(QPoint(50, 50)));
     }
     EXPECT_FALSE(panel->_processing());
 
     // On a button it presses the button, and Enter does the same.
-    panel->remove_button->setFocus();
-    QTest::keyClick(panel->remove_button, Qt::Key_Space);
+    PanelTestAccess::removeButton(*panel)->setFocus();
+    QTest::keyClick(PanelTestAccess::removeButton(*panel), Qt::Key_Space);
     EXPECT_TRUE(panel->_processing());
-    EXPECT_EQ(panel->_preview_image(), panel->result_image);
-    panel->cancel_button->setFocus();
-    QTest::keyClick(panel->cancel_button, Qt::Key_Return);
+    EXPECT_EQ(panel->_preview_image(), PanelTestAccess::resultImage(*panel));
+    PanelTestAccess::cancelButton(*panel)->setFocus();
+    QTest::keyClick(PanelTestAccess::cancelButton(*panel), Qt::Key_Return);
     EXPECT_TRUE(PanelTestAccess::cancelRequested(*panel));
 }
 
 TEST_F(EditorInput, KeysChooseTheViewSaveAndCancel) {
     photoWithBlackResult();
     QTest::keyClick(panel.get(), Qt::Key_1);
-    EXPECT_EQ(panel->view_mode.get(), "100 %");
+    EXPECT_EQ(PanelTestAccess::viewMode(*panel).get(), "100 %");
     QTest::keyClick(panel.get(), Qt::Key_F);
-    EXPECT_EQ(panel->view_mode.get(), "Fit");
+    EXPECT_EQ(PanelTestAccess::viewMode(*panel).get(), "Fit");
 
     fake->fileAnswers.push_back(path("saved.png").string());
     QTest::keyClick(panel.get(), Qt::Key_S, Qt::ControlModifier);
@@ -133,7 +134,7 @@ TEST_F(EditorInput, KeysChooseTheViewSaveAndCancel) {
     runNewestThread();
     pumpQueue();
     EXPECT_EQ(status(), "Cancelled.");
-    EXPECT_EQ(panel->save_button->toolTip().toStdString(), "Save (Ctrl+S)");
+    EXPECT_EQ(PanelTestAccess::saveButton(*panel)->toolTip().toStdString(), "Save (Ctrl+S)");
 }
 
 TEST_F(EditorInput, DroppedPhotoOpensLikeOneFromTheDialog) {
@@ -160,7 +161,7 @@ TEST_F(EditorInput, DroppedPhotoOpensLikeOneFromTheDialog) {
     drop(data);
     EXPECT_EQ(fake->saveQuestions.size(), 1u);
     EXPECT_EQ(panel->original_image->width, 30);
-    EXPECT_EQ(panel->source_path, second);
+    EXPECT_EQ(PanelTestAccess::sourcePath(*panel), second);
 
     // Refused while a job runs.
     clickSharpen();

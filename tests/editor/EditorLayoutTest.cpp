@@ -39,48 +39,48 @@ protected:
 };
 
 StepSlider* strengthSlider(TestPanel& panel) {
-    EXPECT_EQ(panel._editor_widgets.size(), 1u);
-    return qobject_cast<StepSlider*>(panel._editor_widgets.at(0).data());
+    EXPECT_EQ(PanelTestAccess::editorWidgets(panel).size(), 1u);
+    return qobject_cast<StepSlider*>(PanelTestAccess::editorWidgets(panel).at(0).data());
 }
 
 TEST_F(EditorLayout, EmptyEditorLetsOnlyTheViewControlsReact) {
     auto panel = env.buildPanel();
-    EXPECT_TRUE(panel->open_button->isEnabled());
-    EXPECT_TRUE(panel->tool_selector->isEnabled());
-    EXPECT_TRUE(panel->view_selector->isEnabled());
+    EXPECT_TRUE(PanelTestAccess::openButton(*panel)->isEnabled());
+    EXPECT_TRUE(PanelTestAccess::toolSelector(*panel)->isEnabled());
+    EXPECT_TRUE(PanelTestAccess::viewSelector(*panel)->isEnabled());
     EXPECT_TRUE(strengthSlider(*panel)->isEnabled());
-    EXPECT_FALSE(panel->remove_button->isEnabled());
-    EXPECT_FALSE(panel->cancel_button->isEnabled());
-    EXPECT_FALSE(panel->save_button->isEnabled());
+    EXPECT_FALSE(PanelTestAccess::removeButton(*panel)->isEnabled());
+    EXPECT_FALSE(PanelTestAccess::cancelButton(*panel)->isEnabled());
+    EXPECT_FALSE(PanelTestAccess::saveButton(*panel)->isEnabled());
 
-    EXPECT_EQ(panel->tool_selector->selected(), "Result");
-    EXPECT_EQ(panel->view_selector->selected(), "Fit");
-    EXPECT_EQ(panel->tool_selector->values(),
+    EXPECT_EQ(PanelTestAccess::toolSelector(*panel)->selected(), "Result");
+    EXPECT_EQ(PanelTestAccess::viewSelector(*panel)->selected(), "Fit");
+    EXPECT_EQ(PanelTestAccess::toolSelector(*panel)->values(),
               (std::vector<std::string>{"Original", "Result", "preview_compare"}));
-    EXPECT_EQ(panel->view_selector->values(), (std::vector<std::string>{"Fit", "100 %"}));
-    EXPECT_EQ(panel->status_label->text(), "No photo open.");
-    EXPECT_EQ(panel->save_button->text(), "Save result");
-    EXPECT_EQ(panel->progress_bar->value(), 0);
-    EXPECT_EQ(panel->back_button, nullptr);
-    EXPECT_EQ(panel->ai_app_label, nullptr);
+    EXPECT_EQ(PanelTestAccess::viewSelector(*panel)->values(), (std::vector<std::string>{"Fit", "100 %"}));
+    EXPECT_EQ(PanelTestAccess::statusLabel(*panel)->text(), "No photo open.");
+    EXPECT_EQ(PanelTestAccess::saveButton(*panel)->text(), "Save result");
+    EXPECT_EQ(PanelTestAccess::progressBar(*panel)->value(), 0);
+    EXPECT_EQ(PanelTestAccess::backButton(*panel), nullptr);
+    EXPECT_EQ(PanelTestAccess::aiAppLabel(*panel), nullptr);
 }
 
 TEST_F(EditorLayout, StrengthLabelShowsTheWholeSliderValue) {
     auto panel = env.buildPanel();
-    ASSERT_EQ(panel->_slider_rows.size(), 1u);
-    const SliderEntry& entry = panel->_slider_rows[0];
+    ASSERT_EQ(PanelTestAccess::sliderRows(*panel).size(), 1u);
+    const SliderEntry& entry = PanelTestAccess::sliderRows(*panel)[0];
     EXPECT_EQ(entry.format, "percent_value");
     EXPECT_EQ(entry.label->text(), "80 %");
     EXPECT_EQ(strengthSlider(*panel)->value(), 80);
 
     strengthSlider(*panel)->setValue(55);  // as a user's move
-    EXPECT_DOUBLE_EQ(panel->strength_var.get(), 55.0);
+    EXPECT_DOUBLE_EQ(PanelTestAccess::strengthVar(*panel).get(), 55.0);
     EXPECT_EQ(entry.label->text(), "55 %");
     EXPECT_EQ(panel->blendRequests, 1);
 
     // Halves go to the even neighbour; setting the variable moves no blend.
     for (auto [value, shown] : std::vector<std::pair<double, const char*>>{{62.5, "62 %"}, {63.5, "64 %"}}) {
-        panel->strength_var.set(value);
+        PanelTestAccess::strengthVar(*panel).set(value);
         panel->_refresh_slider_value(entry);
         EXPECT_EQ(entry.label->text(), shown);
     }
@@ -90,7 +90,7 @@ TEST_F(EditorLayout, StrengthLabelShowsTheWholeSliderValue) {
 TEST_F(EditorLayout, SlidersRegisterTitleForRetranslation) {
     auto panel = env.buildPanel();
     std::vector<std::string> keys;
-    for (const auto& [label, key] : panel->_i18n_widgets) {
+    for (const auto& [label, key] : PanelTestAccess::i18nWidgets(*panel)) {
         ASSERT_TRUE(label);
         EXPECT_EQ(label->text().toStdString(), panel->_tr(key));
         keys.push_back(key);
@@ -100,49 +100,51 @@ TEST_F(EditorLayout, SlidersRegisterTitleForRetranslation) {
 
 TEST_F(EditorLayout, EnableRuleFollowsTheResultImage) {
     auto panel = env.buildPanel();
-    panel->cancel_button->setEnabled(true);
+    PanelTestAccess::cancelButton(*panel)->setEnabled(true);
     panel->_set_editor_enabled(false);
-    for (QWidget* w :
-         {static_cast<QWidget*>(panel->open_button), static_cast<QWidget*>(panel->tool_selector),
-          static_cast<QWidget*>(panel->view_selector), static_cast<QWidget*>(panel->remove_button),
-          static_cast<QWidget*>(strengthSlider(*panel)), static_cast<QWidget*>(panel->save_button)}) {
+    for (QWidget* w : {static_cast<QWidget*>(PanelTestAccess::openButton(*panel)),
+                       static_cast<QWidget*>(PanelTestAccess::toolSelector(*panel)),
+                       static_cast<QWidget*>(PanelTestAccess::viewSelector(*panel)),
+                       static_cast<QWidget*>(PanelTestAccess::removeButton(*panel)),
+                       static_cast<QWidget*>(strengthSlider(*panel)),
+                       static_cast<QWidget*>(PanelTestAccess::saveButton(*panel))}) {
         EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
     }
-    EXPECT_TRUE(panel->cancel_button->isEnabled()) << "the job drives the cancel button";
+    EXPECT_TRUE(PanelTestAccess::cancelButton(*panel)->isEnabled()) << "the job drives the cancel button";
 
     panel->_set_editor_enabled(true);
-    EXPECT_TRUE(panel->remove_button->isEnabled());
-    EXPECT_FALSE(panel->save_button->isEnabled()) << "nothing to save yet";
+    EXPECT_TRUE(PanelTestAccess::removeButton(*panel)->isEnabled());
+    EXPECT_FALSE(PanelTestAccess::saveButton(*panel)->isEnabled()) << "nothing to save yet";
 
-    panel->result_image = std::make_shared<const Image>(4, 3);
+    PanelTestAccess::resultImage(*panel) = std::make_shared<const Image>(4, 3);
     panel->_set_editor_enabled(true);
-    EXPECT_TRUE(panel->save_button->isEnabled());
+    EXPECT_TRUE(PanelTestAccess::saveButton(*panel)->isEnabled());
 }
 
 TEST_F(EditorLayout, SelectorsFollowTheirVariablesButOnlyClicksRunActions) {
     auto panel = env.buildPanel();
-    panel->view_mode.set("100 %");
-    EXPECT_EQ(panel->view_selector->selected(), "100 %");
+    PanelTestAccess::viewMode(*panel).set("100 %");
+    EXPECT_EQ(PanelTestAccess::viewSelector(*panel)->selected(), "100 %");
     EXPECT_TRUE(panel->viewChanges.empty());
 
-    panel->view_selector->segment(0)->click();
-    EXPECT_EQ(panel->view_mode.get(), "Fit");
+    PanelTestAccess::viewSelector(*panel)->segment(0)->click();
+    EXPECT_EQ(PanelTestAccess::viewMode(*panel).get(), "Fit");
     EXPECT_EQ(panel->viewChanges, (std::vector<std::string>{"Fit"}));
 
     const int rendersBefore = panel->renderRequests;
-    panel->tool_selector->segment(0)->click();
-    EXPECT_EQ(panel->tool_mode.get(), "Original");
+    PanelTestAccess::toolSelector(*panel)->segment(0)->click();
+    EXPECT_EQ(PanelTestAccess::toolMode(*panel).get(), "Original");
     EXPECT_EQ(panel->renderRequests, rendersBefore + 1);
 
     // New labels (a language switch) keep the segment that the variable names.
-    panel->tool_selector->setValues({"Vorher", "Nachher"});
-    panel->tool_mode.set("Vorher");
-    EXPECT_EQ(panel->tool_selector->selected(), "Vorher");
+    PanelTestAccess::toolSelector(*panel)->setValues({"Vorher", "Nachher"});
+    PanelTestAccess::toolMode(*panel).set("Vorher");
+    EXPECT_EQ(PanelTestAccess::toolSelector(*panel)->selected(), "Vorher");
 }
 
 TEST_F(EditorLayout, ButtonsReachTheirActions) {
     auto panel = env.buildPanel();
-    panel->help_button->click();
+    PanelTestAccess::helpButton(*panel)->click();
     EXPECT_EQ(panel->helpCalls, 1);
     const auto& group = panel->_language_button_groups.at(0);
     group.at("FR")->click();
@@ -152,47 +154,51 @@ TEST_F(EditorLayout, ButtonsReachTheirActions) {
 TEST_F(EditorLayout, IntegratedModeShowsTheAppLabelAndAStickyBackButton) {
     auto panel = env.buildPanel(true);
     layOut(*panel);
-    ASSERT_TRUE(panel->ai_app_label);
-    EXPECT_EQ(panel->ai_app_label->text(), "AI Sharpen");
-    EXPECT_TRUE(panel->ai_app_label->isVisible());
-    ASSERT_TRUE(panel->open_button) << "the button still exists for the enable rule";
-    EXPECT_FALSE(panel->open_button->isVisible());
-    EXPECT_EQ(panel->save_button->text(), "Apply result");
+    ASSERT_TRUE(PanelTestAccess::aiAppLabel(*panel));
+    EXPECT_EQ(PanelTestAccess::aiAppLabel(*panel)->text(), "AI Sharpen");
+    EXPECT_TRUE(PanelTestAccess::aiAppLabel(*panel)->isVisible());
+    ASSERT_TRUE(PanelTestAccess::openButton(*panel)) << "the button still exists for the enable rule";
+    EXPECT_FALSE(PanelTestAccess::openButton(*panel)->isVisible());
+    EXPECT_EQ(PanelTestAccess::saveButton(*panel)->text(), "Apply result");
 
-    ASSERT_TRUE(panel->back_button);
-    EXPECT_EQ(panel->back_button->text(), "Back to menu");
-    EXPECT_TRUE(panel->back_button->isVisible());
-    EXPECT_FALSE(panel->sidebar->isAncestorOf(panel->back_button)) << "must not scroll away";
-    EXPECT_TRUE(panel->sidebar_host->isAncestorOf(panel->back_button));
-    EXPECT_GE(panel->back_button->mapTo(panel->sidebar_host, QPoint(0, 0)).y(),
-              panel->sidebar->geometry().bottom());
+    ASSERT_TRUE(PanelTestAccess::backButton(*panel));
+    EXPECT_EQ(PanelTestAccess::backButton(*panel)->text(), "Back to menu");
+    EXPECT_TRUE(PanelTestAccess::backButton(*panel)->isVisible());
+    EXPECT_FALSE(PanelTestAccess::sidebar(*panel)->isAncestorOf(PanelTestAccess::backButton(*panel)))
+        << "must not scroll away";
+    EXPECT_TRUE(PanelTestAccess::sidebarHost(*panel)->isAncestorOf(PanelTestAccess::backButton(*panel)));
+    EXPECT_GE(
+        PanelTestAccess::backButton(*panel)->mapTo(PanelTestAccess::sidebarHost(*panel), QPoint(0, 0)).y(),
+        PanelTestAccess::sidebar(*panel)->geometry().bottom());
 
-    panel->back_button->click();
+    PanelTestAccess::backButton(*panel)->click();
     EXPECT_EQ(panel->closeCalls, 1);
 }
 
 TEST_F(EditorLayout, StandaloneShowsTheOpenButtonWhereTheAppLabelWouldBe) {
     auto panel = env.buildPanel();
     layOut(*panel);
-    EXPECT_TRUE(panel->open_button->isVisible());
-    EXPECT_EQ(panel->open_button->text(), "Open photo");
-    EXPECT_EQ(panel->sidebar_host->width(), 330);
-    EXPECT_EQ(panel->header->height(), 62);
-    for (QLabel* wrapped :
-         {static_cast<QLabel*>(panel->view_hint_label), static_cast<QLabel*>(panel->status_label)}) {
+    EXPECT_TRUE(PanelTestAccess::openButton(*panel)->isVisible());
+    EXPECT_EQ(PanelTestAccess::openButton(*panel)->text(), "Open photo");
+    EXPECT_EQ(PanelTestAccess::sidebarHost(*panel)->width(), 330);
+    EXPECT_EQ(PanelTestAccess::header(*panel)->height(), 62);
+    for (QLabel* wrapped : {static_cast<QLabel*>(PanelTestAccess::viewHintLabel(*panel)),
+                            static_cast<QLabel*>(PanelTestAccess::statusLabel(*panel))}) {
         EXPECT_EQ(leftIn(wrapped, *panel), 20);
         EXPECT_LE(wrapped->width(), 275);
     }
-    EXPECT_GT(panel->view_hint_label->height(), panel->status_label->height()) << "the hint wraps";
+    EXPECT_GT(PanelTestAccess::viewHintLabel(*panel)->height(),
+              PanelTestAccess::statusLabel(*panel)->height())
+        << "the hint wraps";
 }
 
 TEST_F(EditorLayout, HeaderWithoutLogoShowsTheFullTitleAtTheLeftEdge) {
     auto panel = env.buildPanel();
     layOut(*panel);
-    EXPECT_FALSE(panel->_logo_image.has_value());
-    EXPECT_EQ(panel->logo_label, nullptr);
-    EXPECT_EQ(panel->app_name_label->text(), "Sharpener Photo Studio");
-    EXPECT_EQ(leftIn(panel->app_name_label, *panel), 22);
+    EXPECT_FALSE(PanelTestAccess::logoImage(*panel).has_value());
+    EXPECT_EQ(PanelTestAccess::logoLabel(*panel), nullptr);
+    EXPECT_EQ(PanelTestAccess::appNameLabel(*panel)->text(), "Sharpener Photo Studio");
+    EXPECT_EQ(leftIn(PanelTestAccess::appNameLabel(*panel), *panel), 22);
 }
 
 TEST_F(EditorLayout, HeaderWithLogoShowsTheCatalogTitleBesideIt) {
@@ -200,13 +206,13 @@ TEST_F(EditorLayout, HeaderWithLogoShowsTheCatalogTitleBesideIt) {
     env.english().set("app_title", "  Photo Studio \t");
     auto panel = env.buildPanel();
     layOut(*panel);
-    ASSERT_TRUE(panel->_logo_image.has_value());
-    EXPECT_EQ(panel->_logo_image->format(), QImage::Format_RGBA8888);
-    ASSERT_TRUE(panel->logo_label);
-    EXPECT_EQ(panel->logo_label->size(), QSize(195, 57));
-    EXPECT_EQ(leftIn(panel->logo_label, *panel), 22);
-    EXPECT_EQ(panel->app_name_label->text(), "Photo Studio");
-    EXPECT_EQ(leftIn(panel->app_name_label, *panel), 22 + 195 + 8);
+    ASSERT_TRUE(PanelTestAccess::logoImage(*panel).has_value());
+    EXPECT_EQ(PanelTestAccess::logoImage(*panel)->format(), QImage::Format_RGBA8888);
+    ASSERT_TRUE(PanelTestAccess::logoLabel(*panel));
+    EXPECT_EQ(PanelTestAccess::logoLabel(*panel)->size(), QSize(195, 57));
+    EXPECT_EQ(leftIn(PanelTestAccess::logoLabel(*panel), *panel), 22);
+    EXPECT_EQ(PanelTestAccess::appNameLabel(*panel)->text(), "Photo Studio");
+    EXPECT_EQ(leftIn(PanelTestAccess::appNameLabel(*panel), *panel), 22 + 195 + 8);
 
     env.english().set("app_title", "   ");
     EXPECT_EQ(panel->_header_title_text(), "Sharpener Photo Studio") << "blank catalog title";
@@ -215,20 +221,22 @@ TEST_F(EditorLayout, HeaderWithLogoShowsTheCatalogTitleBesideIt) {
 TEST_F(EditorLayout, UndecodableLogoOnlyRemovesTheLogo) {
     std::ofstream(env.folder / "l.png") << "not a picture";
     auto panel = env.buildPanel();
-    EXPECT_FALSE(panel->_logo_image.has_value());
-    EXPECT_EQ(panel->app_name_label->text(), "Sharpener Photo Studio");
+    EXPECT_FALSE(PanelTestAccess::logoImage(*panel).has_value());
+    EXPECT_EQ(PanelTestAccess::appNameLabel(*panel)->text(), "Sharpener Photo Studio");
 }
 
 TEST_F(EditorLayout, HelpAndFlagsStayPinnedToTheTopRight) {
     auto panel = env.buildPanel();
     layOut(*panel);
-    const QRect actions = panel->top_actions->geometry();
+    const QRect actions = PanelTestAccess::topActions(*panel)->geometry();
     EXPECT_EQ(actions.y(), 5);
-    EXPECT_EQ(panel->header->width() - (actions.x() + actions.width()), 28);
+    EXPECT_EQ(PanelTestAccess::header(*panel)->width() - (actions.x() + actions.width()), 28);
     panel->resize(1500, 800);
     QApplication::processEvents();
-    EXPECT_EQ(panel->header->width() - (panel->top_actions->geometry().right() + 1), 28);
-    EXPECT_EQ(panel->help_button->size(), QSize(72, 30));
+    EXPECT_EQ(PanelTestAccess::header(*panel)->width() -
+                  (PanelTestAccess::topActions(*panel)->geometry().right() + 1),
+              28);
+    EXPECT_EQ(PanelTestAccess::helpButton(*panel)->size(), QSize(72, 30));
 }
 
 QColor textColour(QPushButton* button) {
@@ -272,7 +280,7 @@ TEST_F(EditorLayout, RefreshForgetsFlagBarsThatAreGone) {
 TEST_F(EditorLayout, CanvasGesturesAndResizesReachTheHandlers) {
     auto panel = env.buildPanel();
     layOut(*panel);
-    PreviewCanvas* canvas = panel->canvas;
+    PreviewCanvas* canvas = PanelTestAccess::canvas(*panel);
     ASSERT_TRUE(canvas);
     EXPECT_GT(canvas->width(), 2);
     EXPECT_EQ(canvas->cursor().shape(), Qt::ArrowCursor);
@@ -310,8 +318,8 @@ TEST_F(EditorLayout, RenderRequestsCollapseIntoOne) {
     EXPECT_EQ(env.scheduler->pending().size(), pendingBefore) << "the pending render is replaced";
     env.scheduler->advance(40);
     EXPECT_FALSE(PanelTestAccess::renderJob(*panel).has_value());
-    ASSERT_EQ(panel->canvas->texts().size(), 1u);
-    EXPECT_EQ(panel->canvas->texts()[0].text, "Open a photo to begin");
+    ASSERT_EQ(PanelTestAccess::canvas(*panel)->texts().size(), 1u);
+    EXPECT_EQ(PanelTestAccess::canvas(*panel)->texts()[0].text, "Open a photo to begin");
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ protected:
     // out first, so that the queue's own pump cannot run them while afterEach moves the clock.
     void pumpQueue(const std::function<void()>& afterEach = {}) {
         std::deque<UiWorkQueue::Entry> entries;
-        while (auto entry = panel->_ui_queue.tryPop()) entries.push_back(std::move(*entry));
+        while (auto entry = PanelTestAccess::uiQueue(*panel).tryPop()) entries.push_back(std::move(*entry));
         for (auto& entry : entries) {
             entry();
             if (afterEach) afterEach();
@@ -78,13 +78,15 @@ protected:
         pumpQueue();
     }
 
-    void clickSharpen() { panel->remove_button->click(); }
-    void clickCancel() { panel->cancel_button->click(); }
+    void clickSharpen() { PanelTestAccess::removeButton(*panel)->click(); }
+    void clickCancel() { PanelTestAccess::cancelButton(*panel)->click(); }
 
     void moveSlider(int value) { panel->findChild<StepSlider*>()->setValue(value); }
 
-    std::string status() const { return panel->status_label->text().toStdString(); }
-    std::string percentLabel() const { return panel->progress_percent_label->text().toStdString(); }
+    std::string status() const { return PanelTestAccess::statusLabel(*panel)->text().toStdString(); }
+    std::string percentLabel() const {
+        return PanelTestAccess::progressPercentLabel(*panel)->text().toStdString();
+    }
 
     static inline const std::map<std::string, std::string> kJobTexts{
         {"sharpen_preparing", "Preparing..."},

@@ -69,17 +69,17 @@ TEST_F(OpenImage, DialogOpensThePhotoAndShowsItFitted) {
     EXPECT_EQ(request.fileTypes[4].patterns, (std::vector<std::string>{"*.*"}));
 
     EXPECT_TRUE(boxes().empty());
-    EXPECT_EQ(panel->source_path, photo);
+    EXPECT_EQ(PanelTestAccess::sourcePath(*panel), photo);
     ASSERT_TRUE(panel->original_image);
     EXPECT_EQ(panel->original_image->rgb, patternImage(800, 600).rgb);
-    ASSERT_TRUE(panel->result_image);
-    EXPECT_EQ(panel->result_image->rgb, panel->original_image->rgb);
-    EXPECT_EQ(panel->status_label->text(), "Photo ready.");
-    EXPECT_EQ(panel->tool_mode.get(), "Result");
-    EXPECT_TRUE(panel->save_button->isEnabled());
-    EXPECT_TRUE(panel->remove_button->isEnabled());
-    EXPECT_TRUE(panel->open_button->isEnabled());
-    EXPECT_FALSE(panel->_file_dialog_open);
+    ASSERT_TRUE(PanelTestAccess::resultImage(*panel));
+    EXPECT_EQ(PanelTestAccess::resultImage(*panel)->rgb, panel->original_image->rgb);
+    EXPECT_EQ(PanelTestAccess::statusLabel(*panel)->text(), "Photo ready.");
+    EXPECT_EQ(PanelTestAccess::toolMode(*panel).get(), "Result");
+    EXPECT_TRUE(PanelTestAccess::saveButton(*panel)->isEnabled());
+    EXPECT_TRUE(PanelTestAccess::removeButton(*panel)->isEnabled());
+    EXPECT_TRUE(PanelTestAccess::openButton(*panel)->isEnabled());
+    EXPECT_FALSE(PanelTestAccess::fileDialogOpen(*panel));
     EXPECT_EQ(panel->restoreCalls, 1);
     EXPECT_EQ(_load_last_image_directory(), env.folder);
 
@@ -120,16 +120,16 @@ TEST_F(OpenImage, CancelLeavesEverythingAsItWas) {
     panel->_open_image();  // no scripted answer: cancelled
     EXPECT_EQ(fake->callsOf("open").size(), 1u);
     EXPECT_EQ(panel->original_image, before);
-    EXPECT_TRUE(panel->open_button->isEnabled());
-    EXPECT_FALSE(panel->_file_dialog_open);
+    EXPECT_TRUE(PanelTestAccess::openButton(*panel)->isEnabled());
+    EXPECT_FALSE(PanelTestAccess::fileDialogOpen(*panel));
     EXPECT_EQ(panel->restoreCalls, 1);
 }
 
 TEST_F(OpenImage, IgnoredWhileTheDialogIsUpOrSharpening) {
     build();
-    panel->_file_dialog_open = true;
+    PanelTestAccess::fileDialogOpen(*panel) = true;
     panel->_open_image();
-    panel->_file_dialog_open = false;
+    PanelTestAccess::fileDialogOpen(*panel) = false;
     PanelTestAccess::processing(*panel) = true;
     panel->_open_image();
     panel->_open_image(writePhoto("photo.png", 4, 4));
@@ -147,8 +147,8 @@ TEST_F(OpenImage, DialogFailureShowsItsBoxAndCleansUp) {
     EXPECT_EQ(boxes()[0].kind, "error");
     EXPECT_EQ(boxes()[0].title, "Dialog failed");
     EXPECT_EQ(boxes()[0].message, "The dialog failed: no display for dialogs");
-    EXPECT_FALSE(panel->_file_dialog_open);
-    EXPECT_TRUE(panel->open_button->isEnabled());
+    EXPECT_FALSE(PanelTestAccess::fileDialogOpen(*panel));
+    EXPECT_TRUE(PanelTestAccess::openButton(*panel)->isEnabled());
     EXPECT_EQ(panel->restoreCalls, 1);
 }
 
@@ -171,7 +171,7 @@ TEST_F(OpenImage, LargeImagesAskFirstAndDecliningKeepsThePreviousPhoto) {
     EXPECT_NE(question.find("10000 \xC3\x97 5001"), std::string::npos) << question;
     EXPECT_EQ(fake->callsOf("error").size(), 1u) << "declining decodes nothing";
     EXPECT_EQ(panel->original_image, previous);
-    EXPECT_EQ(panel->source_path, path("small.png").string());
+    EXPECT_EQ(PanelTestAccess::sourcePath(*panel), path("small.png").string());
 }
 
 TEST_F(OpenImage, BadFilesShowTheOpenFailureAndKeepTheEditorUsable) {
@@ -218,9 +218,9 @@ TEST_F(OpenImage, BadFilesShowTheOpenFailureAndKeepTheEditorUsable) {
         const std::string logged = readBytes(std::filesystem::directory_iterator(logs)->path());
         EXPECT_NE(logged.find(name), std::string::npos) << logged;
         EXPECT_EQ(panel->original_image, previous);
-        EXPECT_EQ(panel->source_path, good);
-        EXPECT_TRUE(panel->open_button->isEnabled());
-        EXPECT_FALSE(panel->_file_dialog_open);
+        EXPECT_EQ(PanelTestAccess::sourcePath(*panel), good);
+        EXPECT_TRUE(PanelTestAccess::openButton(*panel)->isEnabled());
+        EXPECT_FALSE(PanelTestAccess::fileDialogOpen(*panel));
     }
     EXPECT_EQ(readBytes(path("notes.jpg")), "These are my notes, not a photo.\n")
         << "inputs are never touched";
@@ -259,8 +259,8 @@ TEST_F(OpenImage, OpeningAfterSharpeningStartsAfreshOnTheResult) {
     auto sharpened = std::make_shared<const Image>(patternImage(40, 30));
     PanelTestAccess::sharpened(*panel) = sharpened;
     PanelTestAccess::sharpBase(*panel) = sharpened;
-    panel->result_image = sharpened;
-    panel->tool_mode.set("Original");
+    PanelTestAccess::resultImage(*panel) = sharpened;
+    PanelTestAccess::toolMode(*panel).set("Original");
     panel->_set_progress_value(100);
     PanelTestAccess::panCenter(*panel) = std::pair{1.0, 2.0};
 
@@ -269,12 +269,12 @@ TEST_F(OpenImage, OpeningAfterSharpeningStartsAfreshOnTheResult) {
     EXPECT_FALSE(PanelTestAccess::sharpened(*panel));
     EXPECT_FALSE(PanelTestAccess::sharpBase(*panel));
     EXPECT_FALSE(PanelTestAccess::panCenter(*panel));
-    EXPECT_EQ(panel->tool_mode.get(), "Result");
-    EXPECT_EQ(panel->tool_selector->selected(), "Result");
-    ASSERT_TRUE(panel->result_image);
-    EXPECT_EQ(panel->result_image->rgb, patternImage(30, 20).rgb);
-    EXPECT_EQ(panel->progress_bar->value(), 0);
-    EXPECT_EQ(panel->progress_percent_label->text(), "0 %");
+    EXPECT_EQ(PanelTestAccess::toolMode(*panel).get(), "Result");
+    EXPECT_EQ(PanelTestAccess::toolSelector(*panel)->selected(), "Result");
+    ASSERT_TRUE(PanelTestAccess::resultImage(*panel));
+    EXPECT_EQ(PanelTestAccess::resultImage(*panel)->rgb, patternImage(30, 20).rgb);
+    EXPECT_EQ(PanelTestAccess::progressBar(*panel)->value(), 0);
+    EXPECT_EQ(PanelTestAccess::progressPercentLabel(*panel)->text(), "0 %");
 }
 
 }  // namespace

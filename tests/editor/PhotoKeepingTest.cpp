@@ -22,7 +22,9 @@ protected:
         EXPECT_TRUE(boxes().empty());
     }
 
-    static std::string status(const TestPanel& panel) { return panel.status_label->text().toStdString(); }
+    static std::string status(TestPanel& panel) {
+        return PanelTestAccess::statusLabel(panel)->text().toStdString();
+    }
 };
 
 TEST_F(PhotoKeeping, TransparencyIsSavedOrFlattenedAndSaid) {
@@ -52,7 +54,7 @@ TEST_F(PhotoKeeping, TransparencyIsSavedOrFlattenedAndSaid) {
 TEST_F(PhotoKeeping, PreviewShowsTheProfilesColoursAndTheFileKeepsTheProfile) {
     build();
     panel->_open_image((kFixtures / "adobe_rgb_photo.png").string());
-    panel->view_mode.set("100 %");
+    PanelTestAccess::viewMode(*panel).set("100 %");
     panel->_view_changed("100 %");
     env.scheduler->advance(200);
     const Image reference = ImageFile(kFixtures / "adobe_rgb_photo_srgb.png").decodeRgb();
@@ -72,7 +74,7 @@ TEST_F(PhotoKeeping, PreviewShowsTheProfilesColoursAndTheFileKeepsTheProfile) {
     // The result keeps the photo's own values and its profile.
     saveAs(path("result.png"));
     const Photo saved = ImageFile(path("result.png")).decodePhoto();
-    EXPECT_EQ(saved.pixels.rgb, panel->result_image->rgb);
+    EXPECT_EQ(saved.pixels.rgb, PanelTestAccess::resultImage(*panel)->rgb);
     EXPECT_EQ(saved.info.iccProfile, PanelTestAccess::photoInfo(*panel)->iccProfile);
 }
 

@@ -14,7 +14,7 @@ protected:
     }
 
     void setView(const std::string& text) {
-        panel->view_mode.set(text);
+        PanelTestAccess::viewMode(*panel).set(text);
         panel->_view_changed(text);
         env.scheduler->advance(40);
     }
@@ -44,10 +44,10 @@ TEST_F(PreviewCanvasActions, PreviewModeChoosesOriginalOrResult) {
     build();
     openPattern(40, 30);
     auto result = std::make_shared<Image>(40, 30);  // black
-    panel->result_image = result;
+    PanelTestAccess::resultImage(*panel) = result;
     panel->_render_canvas();
     EXPECT_EQ(shown().bitmap.pixel(100, 100), qRgb(0, 0, 0));
-    panel->tool_mode.set("Original");
+    PanelTestAccess::toolMode(*panel).set("Original");
     EXPECT_EQ(panel->_preview_image(), panel->original_image);
     panel->_render_canvas();
     EXPECT_NE(shown().bitmap.pixel(100, 100), qRgb(0, 0, 0));
@@ -57,7 +57,7 @@ TEST_F(PreviewCanvasActions, ActualSizeStartsAtTheCentreAndPansUpToTheBorders) {
     build();
     openPattern(800, 600);
     setView("100 %");
-    EXPECT_EQ(panel->canvas->cursor().shape(), Qt::SizeAllCursor);
+    EXPECT_EQ(PanelTestAccess::canvas(*panel)->cursor().shape(), Qt::SizeAllCursor);
     ASSERT_TRUE(PanelTestAccess::panCenter(*panel));
     EXPECT_EQ(*PanelTestAccess::panCenter(*panel), (std::pair{400.0, 300.0}));
     // Only the visible part becomes a bitmap.
@@ -84,7 +84,7 @@ TEST_F(PreviewCanvasActions, ActualSizeStartsAtTheCentreAndPansUpToTheBorders) {
     EXPECT_EQ(*PanelTestAccess::panCenter(*panel), (std::pair{550.0, 425.0})) << "no drag after release";
 
     setView("Fit");
-    EXPECT_EQ(panel->canvas->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(PanelTestAccess::canvas(*panel)->cursor().shape(), Qt::ArrowCursor);
     setView("100 %");
     EXPECT_EQ(*PanelTestAccess::panCenter(*panel), (std::pair{400.0, 300.0}))
         << "switching views forgets the pan";
@@ -117,14 +117,14 @@ TEST_F(PreviewCanvasActions, CanvasWithoutSizeRetriesEvery80Ms) {
     build(false, 1, 1);
     panel->_open_image(writePhoto("photo.png", 40, 30));
     env.scheduler->advance(40);
-    EXPECT_TRUE(panel->canvas->images().empty());
+    EXPECT_TRUE(PanelTestAccess::canvas(*panel)->images().empty());
     ASSERT_TRUE(PanelTestAccess::renderJob(*panel));
     const auto due = env.scheduler->dueTimes();
     EXPECT_NE(std::find(due.begin(), due.end(), env.scheduler->now() + 80), due.end());
     env.scheduler->advance(80);
-    EXPECT_TRUE(panel->canvas->images().empty()) << "still not laid out: tried again";
+    EXPECT_TRUE(PanelTestAccess::canvas(*panel)->images().empty()) << "still not laid out: tried again";
 
-    panel->canvas->setFixedSize(500, 350);
+    PanelTestAccess::canvas(*panel)->setFixedSize(500, 350);
     QApplication::processEvents();
     env.scheduler->advance(80);
     EXPECT_EQ(shown().bitmap.size(), QSize(467, 350));
@@ -135,19 +135,19 @@ TEST_F(PreviewCanvasActions, RenderFailureShowsRedTextAndStatus) {
     auto broken = std::make_shared<Image>();
     broken->width = 40;  // claims pixels it does not hold
     broken->height = 30;
-    panel->result_image = broken;
+    PanelTestAccess::resultImage(*panel) = broken;
     panel->_render_canvas();
-    ASSERT_EQ(panel->canvas->texts().size(), 1u);
-    EXPECT_EQ(panel->canvas->texts()[0].text, "Preview failed");
-    EXPECT_EQ(panel->canvas->texts()[0].colour, QColor("#ff6b6b"));
-    EXPECT_EQ(panel->canvas->texts()[0].centre, QPoint(250, 175));
-    EXPECT_TRUE(panel->canvas->images().empty());
-    EXPECT_EQ(panel->status_label->text().left(15), "Display error: ");
+    ASSERT_EQ(PanelTestAccess::canvas(*panel)->texts().size(), 1u);
+    EXPECT_EQ(PanelTestAccess::canvas(*panel)->texts()[0].text, "Preview failed");
+    EXPECT_EQ(PanelTestAccess::canvas(*panel)->texts()[0].colour, QColor("#ff6b6b"));
+    EXPECT_EQ(PanelTestAccess::canvas(*panel)->texts()[0].centre, QPoint(250, 175));
+    EXPECT_TRUE(PanelTestAccess::canvas(*panel)->images().empty());
+    EXPECT_EQ(PanelTestAccess::statusLabel(*panel)->text().left(15), "Display error: ");
 
     // The next render tries again.
     openPattern(40, 30);
-    EXPECT_TRUE(panel->canvas->texts().empty());
-    EXPECT_EQ(panel->canvas->images().size(), 1u);
+    EXPECT_TRUE(PanelTestAccess::canvas(*panel)->texts().empty());
+    EXPECT_EQ(PanelTestAccess::canvas(*panel)->images().size(), 1u);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ protected:
         build(integrated);
         source = writePhoto("Beach.JPG", 40, 30);
         panel->_open_image(source);
-        ASSERT_TRUE(panel->result_image);
+        ASSERT_TRUE(PanelTestAccess::resultImage(*panel));
         sourceBytes_ = readBytes(source);
     }
 
@@ -92,7 +92,7 @@ TEST_F(SaveResult, DialogOffersStemSuffixAndThePhotosFormatInItsFolder) {
 
 TEST_F(SaveResult, NoSourceOffersPhoto) {
     build();
-    panel->result_image = std::make_shared<const Image>(patternImage(4, 4));
+    PanelTestAccess::resultImage(*panel) = std::make_shared<const Image>(patternImage(4, 4));
     panel->_save_result();
     ASSERT_EQ(fake->callsOf("save").size(), 1u);
     EXPECT_EQ(fake->callsOf("save")[0].request.initialFile, "photo_sharpened.png");
@@ -113,10 +113,11 @@ TEST_F(SaveResult, ExtensionChoosesTheFormat) {
         EXPECT_TRUE(boxes().empty());
         const std::string bytes = readBytes(target);
         EXPECT_EQ(bytes.substr(0, c.magic.size()), c.magic);
-        EXPECT_EQ(panel->status_label->text(), "Result saved.");
+        EXPECT_EQ(PanelTestAccess::statusLabel(*panel)->text(), "Result saved.");
         if (c.magic == kPngMagic) {
             EXPECT_EQ(bytes[25], 6) << "PNG colour type RGBA";
-            EXPECT_EQ(ImageFile(target).decodeRgb().rgb, panel->result_image->rgb) << "exact pixels";
+            EXPECT_EQ(ImageFile(target).decodeRgb().rgb, PanelTestAccess::resultImage(*panel)->rgb)
+                << "exact pixels";
         }
     }
     EXPECT_EQ(panel->closeCalls, 0);
@@ -141,7 +142,7 @@ TEST_F(SaveResult, SourceIsRefusedAndTheDialogReopens) {
     EXPECT_TRUE(fake->callsOf("error").empty());
     EXPECT_EQ(panel->restoreCalls, 5) << "after every dialog";
     expectSourceUntouched();
-    EXPECT_NE(panel->status_label->text(), "Result saved.");
+    EXPECT_NE(PanelTestAccess::statusLabel(*panel)->text(), "Result saved.");
 
     fake->calls.clear();
     saveAs({source, path("other.png").string()});
@@ -157,7 +158,7 @@ TEST_F(SaveResult, IsOriginalFileRules) {
         << "a missing folder in the spelling still normalises to the source";
     EXPECT_FALSE(panel->_is_original_file(path("beach.jpg").string())) << "another file on this system";
     EXPECT_FALSE(panel->_is_original_file(""));
-    panel->source_path.clear();
+    PanelTestAccess::sourcePath(*panel).clear();
     EXPECT_FALSE(panel->_is_original_file(source));
 }
 
@@ -168,7 +169,7 @@ TEST_F(SaveResult, IntegratedWritesPngBesideTheAskedNameAndCloses) {
     EXPECT_TRUE(fake->calls.empty()) << "no dialog";
     EXPECT_FALSE(std::filesystem::exists(path("host/result.jpg")));
     EXPECT_EQ(magic(readBytes(path("host/result.png"))), kPngMagic);
-    EXPECT_EQ(panel->status_label->text(), "Result saved.");
+    EXPECT_EQ(PanelTestAccess::statusLabel(*panel)->text(), "Result saved.");
     EXPECT_EQ(panel->closeCalls, 0) << "closing waits for the idle moment";
     env.scheduler->runIdle();
     EXPECT_EQ(panel->closeCalls, 1);
@@ -208,12 +209,12 @@ TEST_F(SaveResult, WriteFailureShowsTheBoxAndDamagesNothing) {
     openBeach(true);
     writeBytes(path("blocker"), "a file where a folder should be");
     panel->output_path = path("blocker/result.png").string();
-    panel->status_label->setText("Photo ready.");
+    PanelTestAccess::statusLabel(*panel)->setText("Photo ready.");
     panel->_save_result();
     ASSERT_EQ(fake->callsOf("error").size(), 1u);
     EXPECT_EQ(fake->callsOf("error")[0].title, "Save failed");
     EXPECT_EQ(fake->callsOf("error")[0].message.rfind("Could not save: ", 0), 0u);
-    EXPECT_EQ(panel->status_label->text(), "Photo ready.");
+    EXPECT_EQ(PanelTestAccess::statusLabel(*panel)->text(), "Photo ready.");
     env.scheduler->runIdle();
     EXPECT_EQ(panel->closeCalls, 0) << "integrated mode stays open after a failure";
     EXPECT_EQ(readBytes(path("blocker")), "a file where a folder should be");

@@ -25,20 +25,20 @@ protected:
     void SetUp() override {
         EditorActions::SetUp();
         build();
-        ratio = panel->canvas->devicePixelRatioF();
+        ratio = PanelTestAccess::canvas(*panel)->devicePixelRatioF();
         if (ratio == 1.0) GTEST_SKIP() << "the screen is not scaled";
         panel->_open_image(writeCheckerboard(path("board.png"), 120, 80));
         env.scheduler->advance(200);
     }
 
     void setView(const std::string& text) {
-        panel->view_mode.set(text);
+        PanelTestAccess::viewMode(*panel).set(text);
         panel->_view_changed(text);
         env.scheduler->advance(40);
     }
 
     // The canvas as the screen shows it, in device pixels.
-    QImage screen() const { return panel->canvas->grab().toImage(); }
+    QImage screen() const { return PanelTestAccess::canvas(*panel)->grab().toImage(); }
 
     double ratio = 1.0;
 };

@@ -56,9 +56,9 @@ TEST_F(SharpenJob, StartChecksComeInOrderAndChangeNothingWhenTheyFail) {
     EXPECT_EQ(boxes().size(), 1u);
 
     EXPECT_FALSE(panel->_processing());
-    EXPECT_TRUE(panel->remove_button->isEnabled());
-    EXPECT_TRUE(panel->open_button->isEnabled());
-    EXPECT_FALSE(panel->cancel_button->isEnabled());
+    EXPECT_TRUE(PanelTestAccess::removeButton(*panel)->isEnabled());
+    EXPECT_TRUE(PanelTestAccess::openButton(*panel)->isEnabled());
+    EXPECT_FALSE(PanelTestAccess::cancelButton(*panel)->isEnabled());
     env.scheduler->advance(500);
     EXPECT_TRUE(threads.empty());
 }
@@ -79,11 +79,12 @@ TEST_F(SharpenJob, ClickDisablesTheEditorAndLaunchesTheWorkerAfter120ms) {
     EXPECT_TRUE(panel->_processing());
     EXPECT_EQ(status(), "Preparing...");
     EXPECT_EQ(percentLabel(), "0 %");
-    for (QWidget* w :
-         {static_cast<QWidget*>(panel->open_button), static_cast<QWidget*>(panel->remove_button),
-          static_cast<QWidget*>(panel->save_button), static_cast<QWidget*>(panel->findChild<StepSlider*>())})
+    for (QWidget* w : {static_cast<QWidget*>(PanelTestAccess::openButton(*panel)),
+                       static_cast<QWidget*>(PanelTestAccess::removeButton(*panel)),
+                       static_cast<QWidget*>(PanelTestAccess::saveButton(*panel)),
+                       static_cast<QWidget*>(panel->findChild<StepSlider*>())})
         EXPECT_FALSE(w->isEnabled());
-    EXPECT_TRUE(panel->cancel_button->isEnabled());
+    EXPECT_TRUE(PanelTestAccess::cancelButton(*panel)->isEnabled());
 
     // A second click and opening a photo are refused while the job runs.
     clickSharpen();
@@ -147,23 +148,24 @@ TEST_F(SharpenJob, TilesRaiseTheTargetThroughTheUiPathAndTheResultIsShown) {
     EXPECT_FALSE(panel->_processing());
     EXPECT_DOUBLE_EQ(PanelTestAccess::progressValue(*panel), 100.0);
     EXPECT_EQ(percentLabel(), "100 %");
-    EXPECT_EQ(panel->progress_bar->value(), panel->progress_bar->maximum());
+    EXPECT_EQ(PanelTestAccess::progressBar(*panel)->value(), PanelTestAccess::progressBar(*panel)->maximum());
     EXPECT_EQ(status(), "Done: 500 x 300");
-    EXPECT_EQ(panel->tool_mode.get(), "Result");
+    EXPECT_EQ(PanelTestAccess::toolMode(*panel).get(), "Result");
     ASSERT_TRUE(PanelTestAccess::sharpened(*panel));
     EXPECT_EQ(PanelTestAccess::sharpBase(*panel), panel->original_image);
     EXPECT_TRUE(PanelTestAccess::blendRunning(*panel));
-    EXPECT_EQ(panel->result_image, panel->original_image);  // until the blend is done
+    EXPECT_EQ(PanelTestAccess::resultImage(*panel), panel->original_image);  // until the blend is done
     runThread();
     pumpQueue();
     const StrengthParameters p = strengthParameters(80);
     EXPECT_EQ(p.percent, 52);
-    EXPECT_EQ(panel->result_image->rgb, mixStrength(PanelTestAccess::sharpBase(*panel),
-                                                    PanelTestAccess::sharpened(*panel), p.amount, p.extra)
-                                            ->rgb);
-    EXPECT_TRUE(panel->remove_button->isEnabled());
-    EXPECT_TRUE(panel->save_button->isEnabled());
-    EXPECT_FALSE(panel->cancel_button->isEnabled());
+    EXPECT_EQ(
+        PanelTestAccess::resultImage(*panel)->rgb,
+        mixStrength(PanelTestAccess::sharpBase(*panel), PanelTestAccess::sharpened(*panel), p.amount, p.extra)
+            ->rgb);
+    EXPECT_TRUE(PanelTestAccess::removeButton(*panel)->isEnabled());
+    EXPECT_TRUE(PanelTestAccess::saveButton(*panel)->isEnabled());
+    EXPECT_FALSE(PanelTestAccess::cancelButton(*panel)->isEnabled());
 }
 
 TEST_F(SharpenJob, PercentLabelRoundsHalvesToEven) {
@@ -222,17 +224,18 @@ TEST_P(SharpenCancel, EndsAsTheMomentOfTheRequestSays) {
     if (c.at == CancelAt::BeforeLaunch) {
         clickCancel();
         EXPECT_EQ(status(), "Cancelling...");
-        EXPECT_FALSE(panel->cancel_button->isEnabled());
+        EXPECT_FALSE(PanelTestAccess::cancelButton(*panel)->isEnabled());
     }
     env.scheduler->advance(70);
     runThread();
     EXPECT_EQ(runtime->runs, c.runs);
-    EXPECT_EQ(static_cast<int>(panel->_ui_queue.size()) - 1, c.statuses);  // and the completion
+    EXPECT_EQ(static_cast<int>(PanelTestAccess::uiQueue(*panel).size()) - 1,
+              c.statuses);  // and the completion
     pumpQueue();
 
     EXPECT_FALSE(panel->_processing());
-    EXPECT_TRUE(panel->remove_button->isEnabled());
-    EXPECT_FALSE(panel->cancel_button->isEnabled());
+    EXPECT_TRUE(PanelTestAccess::removeButton(*panel)->isEnabled());
+    EXPECT_FALSE(PanelTestAccess::cancelButton(*panel)->isEnabled());
     // The session was made on this first job and stays, on its graphics provider.
     ASSERT_NE(PanelTestAccess::sessions(*panel)->current(), nullptr);
     EXPECT_FALSE(PanelTestAccess::sessions(*panel)->current()->onCpu());
@@ -241,7 +244,7 @@ TEST_P(SharpenCancel, EndsAsTheMomentOfTheRequestSays) {
         EXPECT_DOUBLE_EQ(PanelTestAccess::progressValue(*panel), 0.0);
         EXPECT_EQ(percentLabel(), "0 %");
         EXPECT_FALSE(PanelTestAccess::sharpened(*panel));
-        EXPECT_EQ(panel->result_image, panel->original_image);
+        EXPECT_EQ(PanelTestAccess::resultImage(*panel), panel->original_image);
         EXPECT_FALSE(PanelTestAccess::cancelRequested(*panel));
     } else {
         EXPECT_EQ(status(), "Done: 500 x 300");
@@ -297,7 +300,7 @@ TEST_P(SharpenFailure, KeepsTheEarlierResultThatTheSliderStillControls) {
     runThread();
     pumpQueue();
     const ImagePtr earlier = PanelTestAccess::sharpened(*panel);
-    const ImagePtr shown = panel->result_image;
+    const ImagePtr shown = PanelTestAccess::resultImage(*panel);
     ASSERT_TRUE(earlier);
 
     // A failing model file makes a new session fail; start from no session for that case.
@@ -311,14 +314,14 @@ TEST_P(SharpenFailure, KeepsTheEarlierResultThatTheSliderStillControls) {
     EXPECT_EQ(status(), "Photo ready.");
     EXPECT_DOUBLE_EQ(PanelTestAccess::progressValue(*panel), 0.0);
     EXPECT_EQ(PanelTestAccess::sharpened(*panel), earlier);
-    EXPECT_EQ(panel->result_image, shown);
-    EXPECT_TRUE(panel->remove_button->isEnabled());
+    EXPECT_EQ(PanelTestAccess::resultImage(*panel), shown);
+    EXPECT_TRUE(PanelTestAccess::removeButton(*panel)->isEnabled());
     EXPECT_TRUE(panel->findChild<StepSlider*>()->isEnabled());
-    EXPECT_FALSE(panel->cancel_button->isEnabled());
+    EXPECT_FALSE(PanelTestAccess::cancelButton(*panel)->isEnabled());
 
     moveSlider(70);
     env.scheduler->advance(120);
-    EXPECT_EQ(panel->result_image, earlier);
+    EXPECT_EQ(PanelTestAccess::resultImage(*panel), earlier);
 
     // The next job works.
     runtime->onRun = nullptr;
@@ -361,7 +364,7 @@ TEST_F(SharpenJob, InvalidOutputFailsTheJobInsteadOfShowingABlackPicture) {
     runJob();
     EXPECT_EQ(boxes().size(), 1u);
     EXPECT_FALSE(panel->_processing());
-    EXPECT_TRUE(panel->remove_button->isEnabled());
+    EXPECT_TRUE(PanelTestAccess::removeButton(*panel)->isEnabled());
     EXPECT_FALSE(PanelTestAccess::sharpened(*panel));
 }
 
@@ -375,7 +378,7 @@ TEST_F(SharpenJob, TheCompletionArrivesEvenWhenMemoryRunsOutInTheWorker) {
     }
     pumpQueue();
     EXPECT_FALSE(panel->_processing());
-    EXPECT_TRUE(panel->remove_button->isEnabled());
+    EXPECT_TRUE(PanelTestAccess::removeButton(*panel)->isEnabled());
     EXPECT_EQ(boxes().size(), 1u);
 }
 
@@ -387,7 +390,7 @@ TEST_F(SharpenJob, FailureToStartTheThreadEndsTheJobAsFailed) {
     env.scheduler->advance(120);
     EXPECT_FALSE(panel->_processing());
     EXPECT_EQ(boxes().size(), 1u);
-    EXPECT_TRUE(panel->remove_button->isEnabled());
+    EXPECT_TRUE(PanelTestAccess::removeButton(*panel)->isEnabled());
 }
 
 }  // namespace

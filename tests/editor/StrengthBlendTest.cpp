@@ -37,12 +37,12 @@ protected:
 
 TEST_F(StrengthBlend, BeforeAnyJobTheSliderOnlyUpdatesItsLabel) {
     buildWithPhoto();
-    const QLabel* value = panel->_slider_rows.front().label;
+    const QLabel* value = PanelTestAccess::sliderRows(*panel).front().label;
     settle(35);
     EXPECT_EQ(value->text().toStdString(), "35 %");
-    EXPECT_EQ(panel->strength_var.get(), 35.0);
+    EXPECT_EQ(PanelTestAccess::strengthVar(*panel).get(), 35.0);
     EXPECT_TRUE(threads.empty());
-    EXPECT_EQ(panel->result_image, panel->original_image);
+    EXPECT_EQ(PanelTestAccess::resultImage(*panel), panel->original_image);
 }
 
 TEST_F(StrengthBlend, DragMakesOneRequest120msAfterTheLastMove) {
@@ -56,15 +56,15 @@ TEST_F(StrengthBlend, DragMakesOneRequest120msAfterTheLastMove) {
     ASSERT_EQ(threads.size(), 1u);
     runThread();
     pumpQueue();
-    EXPECT_EQ(panel->result_image->rgb, expected(35)->rgb);
+    EXPECT_EQ(PanelTestAccess::resultImage(*panel)->rgb, expected(35)->rgb);
 }
 
 TEST_F(StrengthBlend, ZeroAndSeventyAreShownAtOnceWithoutAThread) {
     sharpened();
     settle(70);
-    EXPECT_EQ(panel->result_image, PanelTestAccess::sharpened(*panel));
+    EXPECT_EQ(PanelTestAccess::resultImage(*panel), PanelTestAccess::sharpened(*panel));
     settle(0);
-    EXPECT_EQ(panel->result_image, PanelTestAccess::sharpBase(*panel));
+    EXPECT_EQ(PanelTestAccess::resultImage(*panel), PanelTestAccess::sharpBase(*panel));
     EXPECT_TRUE(threads.empty());
     EXPECT_FALSE(PanelTestAccess::blendRunning(*panel));
 }
@@ -81,10 +81,10 @@ TEST_F(StrengthBlend, RequestsDuringABlendCollapseIntoOneRerunWithTheLatestValue
     pumpQueue();
     // The finished 85 blend is shown, then exactly one blend for 95 follows.
     ASSERT_EQ(threads.size(), 1u);
-    EXPECT_EQ(panel->result_image->rgb, expected(85)->rgb);
+    EXPECT_EQ(PanelTestAccess::resultImage(*panel)->rgb, expected(85)->rgb);
     runThread();
     pumpQueue();
-    EXPECT_EQ(panel->result_image->rgb, expected(95)->rgb);
+    EXPECT_EQ(PanelTestAccess::resultImage(*panel)->rgb, expected(95)->rgb);
     EXPECT_TRUE(threads.empty());
     EXPECT_FALSE(PanelTestAccess::blendRunning(*panel));
 }
@@ -94,11 +94,11 @@ TEST_F(StrengthBlend, SeventyDuringABlendIsShownAtOnceAndStaysAfterIt) {
     settle(75);
     ASSERT_EQ(threads.size(), 1u);
     settle(70);
-    EXPECT_EQ(panel->result_image, PanelTestAccess::sharpened(*panel));
+    EXPECT_EQ(PanelTestAccess::resultImage(*panel), PanelTestAccess::sharpened(*panel));
     EXPECT_TRUE(PanelTestAccess::blendPending(*panel));
     runThread();
     pumpQueue();
-    EXPECT_EQ(panel->result_image, PanelTestAccess::sharpened(*panel));
+    EXPECT_EQ(PanelTestAccess::resultImage(*panel), PanelTestAccess::sharpened(*panel));
     EXPECT_TRUE(threads.empty());
 }
 
@@ -110,8 +110,8 @@ TEST_F(StrengthBlend, ABlendFinishingAfterANewPhotoWasOpenedIsDiscarded) {
     panel->_open_image(writePhoto("second.png", 30, 20));
     runThread();
     pumpQueue();
-    EXPECT_EQ(panel->result_image, panel->original_image);
-    EXPECT_EQ(panel->result_image->width, 30);
+    EXPECT_EQ(PanelTestAccess::resultImage(*panel), panel->original_image);
+    EXPECT_EQ(PanelTestAccess::resultImage(*panel)->width, 30);
     EXPECT_FALSE(PanelTestAccess::blendRunning(*panel));
 }
 
@@ -131,16 +131,16 @@ TEST_F(StrengthBlend, ABlendOfAnEarlierJobIsNeverShownOverANewerOne) {
     EXPECT_TRUE(PanelTestAccess::blendPending(*panel));
     runThread();  // the first photo's blend ends
     pumpQueue();
-    EXPECT_EQ(panel->result_image->width, 30);
-    EXPECT_EQ(panel->result_image, panel->original_image);
+    EXPECT_EQ(PanelTestAccess::resultImage(*panel)->width, 30);
+    EXPECT_EQ(PanelTestAccess::resultImage(*panel), panel->original_image);
     runThread();
     pumpQueue();
-    EXPECT_EQ(panel->result_image->rgb, expected(35)->rgb);
+    EXPECT_EQ(PanelTestAccess::resultImage(*panel)->rgb, expected(35)->rgb);
 }
 
 TEST_F(StrengthBlend, AFailedBlendKeepsTheImageSilentlyAndTheRerunStillHappens) {
     sharpened();
-    const ImagePtr before = panel->result_image;
+    const ImagePtr before = PanelTestAccess::resultImage(*panel);
     // Images of different sizes cannot be blended: the worker fails.
     const ImagePtr good = PanelTestAccess::sharpBase(*panel);
     PanelTestAccess::sharpBase(*panel) = std::make_shared<const Image>(patternImage(5, 5));
@@ -149,17 +149,17 @@ TEST_F(StrengthBlend, AFailedBlendKeepsTheImageSilentlyAndTheRerunStillHappens) 
     PanelTestAccess::sharpBase(*panel) = good;
     runThread();
     pumpQueue();
-    EXPECT_EQ(panel->result_image, before);
+    EXPECT_EQ(PanelTestAccess::resultImage(*panel), before);
     EXPECT_TRUE(boxes().empty());
     ASSERT_EQ(threads.size(), 1u);  // the pending re-run
     runThread();
     pumpQueue();
-    EXPECT_EQ(panel->result_image->rgb, expected(40)->rgb);
+    EXPECT_EQ(PanelTestAccess::resultImage(*panel)->rgb, expected(40)->rgb);
 }
 
 TEST_F(StrengthBlend, TheResultArrivesEvenWhenMemoryRunsOutInTheWorker) {
     sharpened();
-    const ImagePtr before = panel->result_image;
+    const ImagePtr before = PanelTestAccess::resultImage(*panel);
     settle(40);
     {
         test::NoMemoryOnThisThread noMemory;
@@ -167,12 +167,12 @@ TEST_F(StrengthBlend, TheResultArrivesEvenWhenMemoryRunsOutInTheWorker) {
     }
     pumpQueue();
     EXPECT_FALSE(PanelTestAccess::blendRunning(*panel));
-    EXPECT_EQ(panel->result_image, before);
+    EXPECT_EQ(PanelTestAccess::resultImage(*panel), before);
     // The slider still works.
     settle(45);
     runThread();
     pumpQueue();
-    EXPECT_EQ(panel->result_image->rgb, expected(45)->rgb);
+    EXPECT_EQ(PanelTestAccess::resultImage(*panel)->rgb, expected(45)->rgb);
 }
 
 TEST_F(StrengthBlend, SavingWritesTheImageShown) {
@@ -183,8 +183,8 @@ TEST_F(StrengthBlend, SavingWritesTheImageShown) {
     const auto target = path("saved.png");
     fake->fileAnswers.push_back(target.string());
     panel->_save_result();
-    EXPECT_EQ(ImageFile(target).decodeRgb().rgb, panel->result_image->rgb);
-    EXPECT_EQ(panel->result_image->rgb, expected(90)->rgb);
+    EXPECT_EQ(ImageFile(target).decodeRgb().rgb, PanelTestAccess::resultImage(*panel)->rgb);
+    EXPECT_EQ(PanelTestAccess::resultImage(*panel)->rgb, expected(90)->rgb);
 }
 
 }  // namespace

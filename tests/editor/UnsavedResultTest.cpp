@@ -37,7 +37,7 @@ protected:
         moveSlider(70);
         runJob();
         ASSERT_TRUE(PanelTestAccess::sharpened(*panel));
-        ASSERT_NE(panel->result_image, panel->original_image);
+        ASSERT_NE(PanelTestAccess::resultImage(*panel), panel->original_image);
         fake->calls.clear();
     }
 
@@ -69,7 +69,7 @@ TEST_F(UnsavedResult, OpeningAnotherPhotoAsksAndEachAnswerDoesWhatItSays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sharpened();
-        const ImagePtr result = panel->result_image;
+        const ImagePtr result = PanelTestAccess::resultImage(*panel);
         const std::string next = writePhoto("next.png", 30, 20);
         fake->saveChoices.push_back(c.choice);
         if (c.choice == SaveChoice::Save)
@@ -78,8 +78,8 @@ TEST_F(UnsavedResult, OpeningAnotherPhotoAsksAndEachAnswerDoesWhatItSays) {
         ASSERT_EQ(fake->saveQuestions.size(), 1u);
         EXPECT_EQ(fake->saveQuestions[0].message, "Save photo.png?");
         EXPECT_EQ(fake->saveQuestions[0].cancel, "Cancel");
-        EXPECT_EQ(panel->source_path == next, c.opens);
-        EXPECT_EQ(panel->result_image == result, !c.opens);
+        EXPECT_EQ(PanelTestAccess::sourcePath(*panel) == next, c.opens);
+        EXPECT_EQ(PanelTestAccess::resultImage(*panel) == result, !c.opens);
         EXPECT_EQ(std::filesystem::exists(path("kept.png")), c.saved);
         std::filesystem::remove(path("kept.png"));
         fake->saveQuestions.clear();
@@ -130,14 +130,14 @@ TEST_F(UnsavedResult, ClosingAsksDuringAJobAndBeforeAnUnsavedResult) {
 
 TEST_F(UnsavedResult, ASaveThatFailsAfterTheQuestionKeepsResultAndPhoto) {
     sharpened();
-    const ImagePtr result = panel->result_image;
+    const ImagePtr result = PanelTestAccess::resultImage(*panel);
     std::filesystem::create_directories(path("a folder.png"));
     fake->saveChoices.push_back(SaveChoice::Save);
     fake->fileAnswers.push_back(path("a folder.png").string());
     panel->_open_image(writePhoto("next.png", 30, 20));
     EXPECT_EQ(fake->callsOf("error").size(), 1u);
-    EXPECT_EQ(panel->result_image, result);
-    EXPECT_EQ(panel->source_path, path("photo.png").string());
+    EXPECT_EQ(PanelTestAccess::resultImage(*panel), result);
+    EXPECT_EQ(PanelTestAccess::sourcePath(*panel), path("photo.png").string());
     EXPECT_TRUE(panel->_result_unsaved());
 }
 
@@ -155,7 +155,7 @@ TEST_F(UnsavedResult, SaveInTheQuestionRunsOnTheSaveWorkerAndTheOpenWaitsForItsS
         SCOPED_TRACE(c.name);
         sharpened();
         saveOnWorker();
-        const ImagePtr result = panel->result_image;
+        const ImagePtr result = PanelTestAccess::resultImage(*panel);
         std::filesystem::create_directories(path("a folder.png"));
         fake->saveChoices.push_back(SaveChoice::Save);
         fake->fileAnswers.push_back(path(c.target).string());
@@ -164,14 +164,14 @@ TEST_F(UnsavedResult, SaveInTheQuestionRunsOnTheSaveWorkerAndTheOpenWaitsForItsS
         // The window waits for the save with the photo and the result as they were.
         EXPECT_TRUE(PanelTestAccess::fileWorkRunning(*panel));
         EXPECT_EQ(status(), "Saving...");
-        EXPECT_EQ(panel->source_path, path("photo.png").string());
-        EXPECT_FALSE(panel->open_button->isEnabled());
+        EXPECT_EQ(PanelTestAccess::sourcePath(*panel), path("photo.png").string());
+        EXPECT_FALSE(PanelTestAccess::openButton(*panel)->isEnabled());
 
         finishWorkers();
         EXPECT_FALSE(PanelTestAccess::fileWorkRunning(*panel));
         EXPECT_EQ(std::filesystem::is_regular_file(path(c.target)), c.written);
-        EXPECT_EQ(panel->source_path == next, c.written);
-        EXPECT_EQ(panel->result_image == result, !c.written);
+        EXPECT_EQ(PanelTestAccess::sourcePath(*panel) == next, c.written);
+        EXPECT_EQ(PanelTestAccess::resultImage(*panel) == result, !c.written);
         EXPECT_EQ(panel->_result_unsaved(), !c.written);
         EXPECT_EQ(fake->callsOf("error").size(), c.written ? 0u : 1u);
         std::filesystem::remove(path("kept.png"));
@@ -220,17 +220,18 @@ TEST_F(UnsavedResult, ClosingDuringASaveWaitsForTheFileAndDuringAnOpenClosesAtOn
 TEST_F(UnsavedResult, TitleAndSidebarNameThePhotoAndTheSavedFile) {
     buildWithPhoto();
     EXPECT_EQ(panel->windowTitle().toStdString(), "photo.png – Sharpener Photo Studio");
-    const std::string info = panel->photo_info_label->text().toStdString();
+    const std::string info = PanelTestAccess::photoInfoLabel(*panel)->text().toStdString();
     EXPECT_EQ(info.rfind("photo.png\n500 x 300 pixels · ", 0), 0u) << info;
     EXPECT_NE(info.find(" KB"), std::string::npos) << info;
-    EXPECT_FALSE(panel->photo_info_label->isHidden());
-    EXPECT_TRUE(panel->reveal_button->isHidden());
+    EXPECT_FALSE(PanelTestAccess::photoInfoLabel(*panel)->isHidden());
+    EXPECT_TRUE(PanelTestAccess::revealButton(*panel)->isHidden());
 
     fake->fileAnswers.push_back(path("out/result.png").string());
     panel->_save_result();
-    EXPECT_EQ(panel->saved_path_label->text().toStdString(), "Saved as:\n" + path("out/result.png").string());
-    EXPECT_FALSE(panel->reveal_button->isHidden());
-    panel->reveal_button->click();
+    EXPECT_EQ(PanelTestAccess::savedPathLabel(*panel)->text().toStdString(),
+              "Saved as:\n" + path("out/result.png").string());
+    EXPECT_FALSE(PanelTestAccess::revealButton(*panel)->isHidden());
+    PanelTestAccess::revealButton(*panel)->click();
     ASSERT_EQ(panel->revealedFiles.size(), 1u);
     EXPECT_EQ(panel->revealedFiles[0], path("out/result.png"));
 }

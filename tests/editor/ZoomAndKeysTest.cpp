@@ -38,7 +38,8 @@ TEST_F(ZoomAndKeys, WheelZoomsAboutThePointerUpTo800PercentAndBackToFit) {
     bigPhoto();
     panel->_on_canvas_wheel({100, 80}, 120);
     EXPECT_EQ(panel->_zoom_factor(), 1.0 / 3.0);
-    EXPECT_EQ(panel->view_mode.get(), "") << "no segment shows a level other than fit and 100 %";
+    EXPECT_EQ(PanelTestAccess::viewMode(*panel).get(), "")
+        << "no segment shows a level other than fit and 100 %";
     const auto before = photoPointAt(100, 80);
     panel->_on_canvas_wheel({100, 80}, 120 * 6);  // 300 %
     EXPECT_EQ(panel->_zoom_factor(), 3.0);
@@ -53,7 +54,7 @@ TEST_F(ZoomAndKeys, WheelZoomsAboutThePointerUpTo800PercentAndBackToFit) {
     EXPECT_EQ(panel->_zoom_factor(), 8.0);
     panel->_on_canvas_wheel({100, 80}, -120 * 20);
     EXPECT_FALSE(panel->_zoom_factor());
-    EXPECT_EQ(panel->view_mode.get(), "Fit");
+    EXPECT_EQ(PanelTestAccess::viewMode(*panel).get(), "Fit");
 }
 
 TEST_F(ZoomAndKeys, KeysAndDoubleClickKeepTheSpot) {
@@ -66,7 +67,7 @@ TEST_F(ZoomAndKeys, KeysAndDoubleClickKeepTheSpot) {
     // Double-click at a point: 100 % with that point under the pointer.
     panel->_on_canvas_double_click({400, 200});
     EXPECT_EQ(panel->_zoom_factor(), 1.0);
-    EXPECT_EQ(panel->view_mode.get(), "100 %");
+    EXPECT_EQ(PanelTestAccess::viewMode(*panel).get(), "100 %");
     const auto spot = *PanelTestAccess::panCenter(*panel);
     EXPECT_GT(spot.first, 1000.0) << "the right part of the photo, where the click was";
     QTest::keyClick(panel.get(), Qt::Key_0, Qt::ControlModifier);
@@ -90,9 +91,9 @@ TEST_F(ZoomAndKeys, KeysAndDoubleClickKeepTheSpot) {
 
 TEST_F(ZoomAndKeys, ComparisonFollowsTheZoom) {
     bigPhoto();
-    panel->result_image = std::make_shared<const Image>(2000, 1000);  // black
-    PanelTestAccess::sharpened(*panel) = panel->result_image;
-    panel->tool_mode.set("Compare");
+    PanelTestAccess::resultImage(*panel) = std::make_shared<const Image>(2000, 1000);  // black
+    PanelTestAccess::sharpened(*panel) = PanelTestAccess::resultImage(*panel);
+    PanelTestAccess::toolMode(*panel).set("Compare");
     panel->_on_canvas_wheel({250, 175}, 120 * 7);  // 300 %
     ASSERT_EQ(panel->_zoom_factor(), 3.0);
     const QImage& bitmap = shown().bitmap;
@@ -118,7 +119,7 @@ TEST_F(ZoomAndKeys, ALargePhotoArrivesFittedAndZoomsOutBeforeAndAfterItsHalvedCo
     runThread();
     pumpQueue();
     env.scheduler->advance(200);
-    EXPECT_EQ(panel->source_path, large);
+    EXPECT_EQ(PanelTestAccess::sourcePath(*panel), large);
     EXPECT_EQ(shown().bitmap.size(), QSize(500, 250));
     // The fitted picture came with the pixels: the one worker left makes the halved copies.
     ASSERT_EQ(threads.size(), 1u);
@@ -146,7 +147,7 @@ TEST_F(ZoomAndKeys, TransparentPixelsShowOverACheckerboardInEveryView) {
     panel->_open_image(path("clear.png").string());
     for (const char* view : {"Fit", "100 %"}) {
         SCOPED_TRACE(view);
-        panel->view_mode.set(view);
+        PanelTestAccess::viewMode(*panel).set(view);
         panel->_view_changed(view);
         panel->_render_canvas();
         const QImage& bitmap = shown().bitmap;
@@ -167,14 +168,14 @@ TEST_F(ZoomAndKeys, TabReachesEveryControlInReadingOrder) {
     for (const auto& [code, button] : panel->_language_button_groups.front()) expected.push_back(button);
     std::sort(expected.begin(), expected.begin() + 5,
               [&](QWidget* a, QWidget* b) { return a->x() < b->x(); });
-    expected.push_back(panel->help_button);
-    expected.push_back(panel->open_button);
-    for (int i = 0; i < 3; ++i) expected.push_back(panel->tool_selector->segment(i));
-    for (int i = 0; i < 2; ++i) expected.push_back(panel->view_selector->segment(i));
-    expected.push_back(panel->_editor_widgets.front());
-    expected.push_back(panel->remove_button);
-    expected.push_back(panel->save_button);  // cancel is disabled and skipped
-    expected.push_back(panel->canvas);
+    expected.push_back(PanelTestAccess::helpButton(*panel));
+    expected.push_back(PanelTestAccess::openButton(*panel));
+    for (int i = 0; i < 3; ++i) expected.push_back(PanelTestAccess::toolSelector(*panel)->segment(i));
+    for (int i = 0; i < 2; ++i) expected.push_back(PanelTestAccess::viewSelector(*panel)->segment(i));
+    expected.push_back(PanelTestAccess::editorWidgets(*panel).front());
+    expected.push_back(PanelTestAccess::removeButton(*panel));
+    expected.push_back(PanelTestAccess::saveButton(*panel));  // cancel is disabled and skipped
+    expected.push_back(PanelTestAccess::canvas(*panel));
     // Real Tab presses: a focused segment must not take the key away from its neighbours.
     QApplication::setActiveWindow(panel.get());
     expected.front()->setFocus();
@@ -196,7 +197,7 @@ TEST_F(ZoomAndKeys, CtrlEnterSharpensAndTheTimeLeftFollowsTheTiles) {
     QApplication::setActiveWindow(panel.get());
     QTest::keyClick(panel.get(), Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(panel->_processing());
-    EXPECT_EQ(panel->progress_time_label->text().toStdString(), "0:00 elapsed");
+    EXPECT_EQ(PanelTestAccess::progressTimeLabel(*panel)->text().toStdString(), "0:00 elapsed");
     env.scheduler->advance(120);
     runNewestThread();
     // Tiles arrive two seconds apart.
@@ -204,7 +205,7 @@ TEST_F(ZoomAndKeys, CtrlEnterSharpensAndTheTimeLeftFollowsTheTiles) {
     std::vector<std::pair<double, double>> bar;  // (value, target)
     pumpQueue([&] {
         env.scheduler->advance(2000);
-        texts.push_back(panel->progress_time_label->text().toStdString());
+        texts.push_back(PanelTestAccess::progressTimeLabel(*panel)->text().toStdString());
         bar.emplace_back(PanelTestAccess::progressValue(*panel), PanelTestAccess::progressTarget(*panel));
     });
     ASSERT_GE(texts.size(), 24u);
