@@ -292,7 +292,13 @@ private:
     QPointer<QFrame> sidebar_host;
     QPointer<QScrollArea> sidebar;
     QPointer<QFrame> work;
-
+    // Containers inside the regions, which only the layout code reaches.
+    QPointer<QWidget> sidebar_body;  // the scrolled content; its grid holds the sidebar rows
+    QPointer<QWidget> back_frame;
+    QPointer<QWidget> workspace_header;
+    QPointer<QWidget> status_area;
+    QPointer<QWidget> progress_header;
+    QPointer<QFrame> canvas_card;
 
     // The opened photo beside its pixels.
     struct PhotoState {
@@ -356,13 +362,6 @@ private:
         std::int64_t backgroundPixels = 4'000'000;
     } fileWork_;
     QPointer<QObject> inputFilter_;
-    // Containers inside the regions, which only the layout code reaches.
-    QPointer<QWidget> sidebar_body;  // the scrolled content; its grid holds the sidebar rows
-    QPointer<QWidget> back_frame;
-    QPointer<QWidget> workspace_header;
-    QPointer<QWidget> status_area;
-    QPointer<QWidget> progress_header;
-    QPointer<QFrame> canvas_card;
 };
 
 template <class F, class... Args>
