@@ -1,6 +1,8 @@
 #include "i18n/LanguageCatalogs.h"
 
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "base/BestEffort.h"
@@ -28,25 +30,34 @@ const Catalog& catalogFor(const LanguageCatalogs& catalogs, std::string_view lan
     return empty;
 }
 
-LanguageCatalogs languageCatalogsFromBytes(std::string_view bytes) {
+namespace {
+
+// The catalogs of a language file's bytes; throws why there are none, naming the file `name`.
+LanguageCatalogs catalogsOrThrow(std::string_view bytes, const std::string& name) {
     // The format forbids a byte-order mark.
-    if (bytes.starts_with("\xEF\xBB\xBF") || !isValidUtf8(bytes)) return emptyLanguageCatalogs();
+    if (bytes.starts_with("\xEF\xBB\xBF")) throw std::runtime_error(name + " starts with a byte-order mark");
+    if (!isValidUtf8(bytes)) throw std::runtime_error(name + " is not valid UTF-8");
     std::optional<LanguageCatalogs> catalogs = parseLanguageFile(bytes);
-    return catalogs ? std::move(*catalogs) : emptyLanguageCatalogs();
+    if (!catalogs) throw std::runtime_error(name + " is not one JSON object with a \"languages\" object");
+    return std::move(*catalogs);
+}
+
+}  // namespace
+
+LanguageCatalogs languageCatalogsFromBytes(std::string_view bytes) {
+    return withFallback("reading the language file", emptyLanguageCatalogs,
+                        [&] { return catalogsOrThrow(bytes, "the language file"); });
 }
 
 LanguageCatalogs _load_language_catalogs(const std::filesystem::path& path) {
     return withFallback("reading the language file", emptyLanguageCatalogs, [&] {
-        return languageCatalogsFromBytes(readFileBytes(path, kLanguageFileMaxBytes));
+        return catalogsOrThrow(readFileBytes(path, kLanguageFileMaxBytes), path.string());
     });
 }
 
 LanguageCatalogs _load_language_catalogs() {
-    try {
-        return _load_language_catalogs(_languages_path());
-    } catch (...) {
-        return emptyLanguageCatalogs();
-    }
+    return withFallback("finding the language file", emptyLanguageCatalogs,
+                        [] { return _load_language_catalogs(_languages_path()); });
 }
 
 }  // namespace sharpener

@@ -25,7 +25,8 @@ const Catalog& catalogFor(const LanguageCatalogs& catalogs, std::string_view lan
 // The catalogs of a language file's bytes; five empty ones for anything but a sound file.
 LanguageCatalogs languageCatalogsFromBytes(std::string_view bytes);
 
-// Reads the language file. Never fails: any problem with the file gives five empty catalogs.
+// Reads the language file. Never fails: any problem with the file gives five empty catalogs, and
+// its reason goes to the debug log.
 LanguageCatalogs _load_language_catalogs(const std::filesystem::path& path);
 // The language file in the program folder.
 LanguageCatalogs _load_language_catalogs();

@@ -60,13 +60,28 @@ TEST_F(CatalogTest, BrokenFilesGiveFiveEmptyCatalogs) {
     expectAllEmpty(_load_language_catalogs(dir_));
 }
 
-TEST_F(CatalogTest, AnUnreadableFileLeavesItsReasonInTheDebugLog) {
-    test::CapturedDebugLog log;
-    expectAllEmpty(_load_language_catalogs(dir_ / "missing.json"));
-    const std::vector<std::string> lines = log.lines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("language file"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("missing.json"), std::string::npos) << lines[0];
+TEST_F(CatalogTest, AnUnreadableOrBrokenFileLeavesItsReasonInTheDebugLog) {
+    struct Case {
+        std::string bytes;  // empty: no file
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"", "missing.json"},
+        {"\xEF\xBB\xBF{\"languages\": {}}", "byte-order mark"},
+        {"{\"languages\": {}}\xFF", "UTF-8"},
+        {"{\"languages\": [}", "JSON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const std::filesystem::path file = c.bytes.empty() ? dir_ / "missing.json" : writeFile(c.bytes);
+        test::CapturedDebugLog log;
+        expectAllEmpty(_load_language_catalogs(file));
+        const std::vector<std::string> lines = log.lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("language file"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(file.filename().string()), std::string::npos) << lines[0];
+    }
 }
 
 TEST_F(CatalogTest, LoadsSupportedLanguagesInFixedOrderAndFileOrder) {
