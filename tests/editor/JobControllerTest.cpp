@@ -2,29 +2,23 @@
 // runtime, workers that run when the test says.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 
+#include "OwnerTestSupport.h"
 #include "editor/SharpenJobController.h"
 #include "engine/EngineError.h"
 #include "support/FakeSessions.h"
-#include "support/ManualScheduler.h"
 #include "support/PatternImage.h"
-#include "support/ScopedInstall.h"
 #include "support/ScratchFolder.h"
 
 namespace sharpener::testing {
 namespace {
 
-class JobControllerAlone : public ::testing::Test {
+class JobControllerAlone : public OwnerAlone {
 protected:
-    std::shared_ptr<ManualScheduler> clock = std::make_shared<ManualScheduler>();
-    test::ScopedInstall<Scheduler> install{setScheduler, clock};
     std::filesystem::path folder = test::makeScratchFolder("job-controller");
     std::shared_ptr<test::FakeRuntime> runtime = std::make_shared<test::FakeRuntime>();
-    UiWorkQueue queue;
     std::recursive_mutex lock;
-    std::deque<std::function<void()>> workers;
     bool startFails = false;
     std::vector<SharpenJobController::Outcome> outcomes;
     std::vector<double> bar;
@@ -59,12 +53,6 @@ protected:
     ~JobControllerAlone() override {
         job.reset();
         std::filesystem::remove_all(folder);
-    }
-    void finishWorker() {
-        auto work = std::move(workers.front());
-        workers.pop_front();
-        work();
-        while (auto entry = queue.tryPop()) (*entry)();
     }
     static ImagePtr photo() { return std::make_shared<const Image>(patternImage(300, 200)); }
 };

@@ -1,26 +1,20 @@
 // The strength blender on its own: a manual clock, workers that run when the test says.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 
+#include "OwnerTestSupport.h"
 #include "editor/StrengthBlender.h"
 #include "engine/Strength.h"
-#include "support/ManualScheduler.h"
 #include "support/PatternImage.h"
-#include "support/ScopedInstall.h"
 
 namespace sharpener::testing {
 namespace {
 
-class StrengthBlenderAlone : public ::testing::Test {
+class StrengthBlenderAlone : public OwnerAlone {
 protected:
-    std::shared_ptr<ManualScheduler> clock = std::make_shared<ManualScheduler>();
-    test::ScopedInstall<Scheduler> install{setScheduler, clock};
-    UiWorkQueue queue;
     double strength = 80.0;
     std::vector<ImagePtr> shown;
-    std::deque<std::function<void()>> workers;
     std::unique_ptr<StrengthBlender> blender = std::make_unique<StrengthBlender>(
         queue,
         StrengthBlender::Hooks{
@@ -32,12 +26,6 @@ protected:
         Image pattern = patternImage(8, 6);
         for (std::uint8_t& v : pattern.rgb) v = static_cast<std::uint8_t>(v + shift);
         return std::make_shared<const Image>(std::move(pattern));
-    }
-    void finishWorker() {
-        auto work = std::move(workers.front());
-        workers.pop_front();
-        work();
-        while (auto entry = queue.tryPop()) (*entry)();
     }
     static ImagePtr mixed(const ImagePtr& base, const ImagePtr& sharpened, double at) {
         const StrengthParameters p = strengthParameters(at);
