@@ -248,6 +248,13 @@ void stopWhenCancelled(const VImage& image, const std::atomic<bool>* cancel) {
                      const_cast<std::atomic<bool>*>(cancel));
 }
 
+// libvips 8.14's pixel sink can lose a worker thread's failure under load: a truncated file then
+// "decodes" with grey rows. The loader's message still reaches the error buffer, so that decides.
+void throwIfAWorkerFailed() {
+    const char* pending = vips_error_buffer();
+    if (pending != nullptr && pending[0] != '\0') throw VError(pending);
+}
+
 void writeBands(const VImage& image, int first, int count, std::uint8_t* target,
                 const std::atomic<bool>* cancel) {
     VImage memory =
@@ -255,12 +262,14 @@ void writeBands(const VImage& image, int first, int count, std::uint8_t* target,
                                 image.width(), image.height(), count, VIPS_FORMAT_UCHAR);
     stopWhenCancelled(memory, cancel);
     image.extract_band(first, VImage::option()->set("n", count)).write(memory);
+    throwIfAWorkerFailed();
 }
 
 VImage copyToMemory(const VImage& image, const std::atomic<bool>* cancel) {
     VImage memory = VImage::new_memory();
     stopWhenCancelled(memory, cancel);
     image.write(memory);
+    throwIfAWorkerFailed();
     return memory;
 }
 
@@ -330,6 +339,7 @@ Photo ImageFile::decodePhoto(const std::atomic<bool>* cancel) const {
                           " was not decoded.");
     }
     try {
+        vips_error_clear();  // a message left by an earlier, handled failure is not this decode's
         if (handle_->decoded) loadHeader(file_, *handle_);
         handle_->decoded = true;
         const VImage& source = handle_->image;
