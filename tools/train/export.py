@@ -1,6 +1,7 @@
 """Exports a trained checkpoint to ONNX and checks it in ONNX Runtime against PyTorch.
 
-    /usr/bin/python3 tools/train/export.py tools/train/runs/main/best.pt data/model/realesr-general-x4v3.onnx
+    /usr/bin/python3 tools/train/export.py tools/train/runs/main/best.pt data/model/realesr-general-x4v3.onnx \
+        [--residual-scale S]    # default: recipe.json's
 
 Input 0: 1 x 3 x H x W float32 RGB in [0, 1] (H and W dynamic, 256 in the pass); output 0:
 1 x 3 x 4H x 4W in [0, 1]. The check runs the file through the ONNX Runtime library the program
@@ -9,6 +10,7 @@ the copy in tools/train/runs/cli/ (run_onnx and libonnxruntime.so.1, so rebuilds
 disturb a run) when it exists, else build/.
 """
 import argparse
+import json
 import os
 import subprocess
 import sys
@@ -94,15 +96,26 @@ def check(net: UnshuffleNet, path: str) -> float:
     return worst
 
 
+def shipped_residual_scale() -> float:
+    with open(os.path.join(HERE, "recipe.json")) as f:
+        return float(json.load(f).get("export", {}).get("residual_scale", 1.0))
+
+
 def main() -> None:
     ap = argparse.ArgumentParser()
     ap.add_argument("checkpoint")
     ap.add_argument("output")
+    ap.add_argument("--residual-scale", type=float, default=shipped_residual_scale(),
+                    help="scales the learned residual (the last layer's weights); below 1 the network "
+                         "changes less. Default: recipe.json's, chosen on the validation suite")
     a = ap.parse_args()
     torch.set_num_threads(1)
     warnings.filterwarnings("ignore", message="The shape inference of prim::Constant")
     net, state = load(a.checkpoint)
-    export(net, a.output, {"config": state["cfg"], "step": state.get("step"), "validation": state.get("val")})
+    with torch.no_grad():
+        net.tail.weight.mul_(a.residual_scale)
+    export(net, a.output, {"config": state["cfg"], "step": state.get("step"), "validation": state.get("val"),
+                           "residual_scale": a.residual_scale})
     worst = check(net, a.output)
     print(f"exported {a.output} ({os.path.getsize(a.output)} bytes); ONNX Runtime vs PyTorch max |diff| = {worst:.2e}")
     if worst > 1e-4:

@@ -177,6 +177,9 @@ def main() -> None:
                     help="weight of the strength-80 loss on degraded crops; 70 has 1 on degraded crops")
     ap.add_argument("--clean-weight", type=float, default=1.0,
                     help="weight of the strength-70 loss on clean crops: how much leaving a sharp photo alone counts")
+    ap.add_argument("--clean-weight-80", type=float, default=0.0,
+                    help="weight of the strength-80 loss on clean crops: the default strength must give a sharp "
+                         "photo back as it is, so the network softens it by what the mask on top adds")
     ap.add_argument("--harm-weight", type=float, default=0.0,
                     help="weight of the penalty on results worse than the untouched input, at both strengths")
     ap.add_argument("--val-data", help="data file whose validation crops are used (default: the first --data)")
@@ -249,7 +252,8 @@ def main() -> None:
         x = to_tensor(td[idx, y0:y0 + a.crop, x0:x0 + a.crop])
         y70, y80 = through_pass(net, reduce, usm, x)
         target = inner(clean)
-        # A sharp photo must come out as it is at 70; the mask at 80 is the user's choice then.
+        # A sharp photo must come out as it is at 70 (clean_weight) or at the default 80
+        # (clean_weight_80), or a balance of both.
         soft = torch.from_numpy(~(tc[idx] == td[idx]).reshape(a.batch, -1).all(1))
         loss = torch.zeros(())
         if soft.any():
@@ -257,7 +261,8 @@ def main() -> None:
                            + a.weight_80 * branch_loss(y80[soft], target[soft], a))
         if not soft.all():
             sharp = ~soft
-            loss = loss + a.clean_weight * sharp.float().mean() * branch_loss(y70[sharp], target[sharp], a)
+            loss = loss + sharp.float().mean() * (a.clean_weight * branch_loss(y70[sharp], target[sharp], a)
+                                                  + a.clean_weight_80 * branch_loss(y80[sharp], target[sharp], a))
         if a.harm_weight:
             source = inner(x)
             loss = loss + a.harm_weight * (harm_loss(y70, source, target)
