@@ -249,7 +249,8 @@ void stopWhenCancelled(const VImage& image, const std::atomic<bool>* cancel) {
 }
 
 // libvips 8.14's pixel sink can lose a worker thread's failure under load: a truncated file then
-// "decodes" with grey rows. The loader's message still reaches the error buffer, so that decides.
+// "decodes", rows it never read included. The loader's message still reaches the error buffer, so
+// that decides.
 void throwIfAWorkerFailed() {
     const char* pending = vips_error_buffer();
     if (pending != nullptr && pending[0] != '\0') throw VError(pending);
