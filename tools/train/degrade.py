@@ -9,6 +9,7 @@ that mild blur is the most frequent; sometimes none), sometimes resampling softn
 up again through varied filters), sensor noise of several kinds, and JPEG or WebP compression.
 """
 import io
+from dataclasses import dataclass
 
 import numpy as np
 from PIL import Image, ImageFilter
@@ -16,6 +17,16 @@ from scipy import ndimage
 
 P_CLEAN = 0.2
 SIGMA_MIN, SIGMA_MAX = 0.3, 2.5
+
+
+@dataclass
+class Mix:
+    """The shares of the training mix; the defaults are the mix of the earlier models."""
+    clean_share: float = P_CLEAN     # clean or only compressed, the target the clean crop
+    soft_target: float = 0.0         # targets defocused in places first (depth_of_field)
+    sigma_power: float = 1.7         # higher: mild blur more frequent
+    resample_share: float = 0.25     # down-up resampling softness
+    drop_flat: float = 0.7           # share of mostly flat crops drawn again
 FILTERS = [Image.NEAREST, Image.BOX, Image.BILINEAR, Image.HAMMING, Image.BICUBIC, Image.LANCZOS]
 
 
@@ -62,14 +73,14 @@ def pillow_gaussian(img: np.ndarray, radius: float) -> np.ndarray:
     return np.asarray(Image.fromarray(to_u8(img)).filter(ImageFilter.GaussianBlur(radius)), np.float64)
 
 
-def mild_sigma(rng: np.random.Generator) -> float:
-    """Sigma in 0.3 .. 2.5, skewed towards mild blur (median about 0.9)."""
-    return SIGMA_MIN + (SIGMA_MAX - SIGMA_MIN) * rng.random() ** 1.7
+def mild_sigma(rng: np.random.Generator, power: float = 1.7) -> float:
+    """Sigma in 0.3 .. 2.5, skewed towards mild blur (median about 0.9 at power 1.7)."""
+    return SIGMA_MIN + (SIGMA_MAX - SIGMA_MIN) * rng.random() ** power
 
 
-def blur(img: np.ndarray, rng: np.random.Generator) -> np.ndarray:
+def blur(img: np.ndarray, rng: np.random.Generator, power: float = 1.7) -> np.ndarray:
     """A lens blur of a random shape and implementation, sometimes with a slight motion streak."""
-    sigma = mild_sigma(rng)
+    sigma = mild_sigma(rng, power)
     kind = rng.random()
     if kind < 0.3:
         out = gaussian(img, sigma)
@@ -85,6 +96,28 @@ def blur(img: np.ndarray, rng: np.random.Generator) -> np.ndarray:
     if rng.random() < 0.15:
         out = convolve(out, motion_kernel(rng.uniform(1.5, 4.0), rng.uniform(0.0, np.pi)))
     return out
+
+
+def smooth_mask(shape, rng: np.random.Generator) -> np.ndarray:
+    """A field in [0, 1] with soft-edged regions of a few tens of pixels, like the out-of-focus
+    parts of a photo; smoothed noise, so region edges are curved, never blocky."""
+    h, w = shape
+    field = ndimage.gaussian_filter(rng.normal(0.0, 1.0, (h, w)), sigma=rng.uniform(8.0, 24.0), mode="reflect")
+    field /= field.std() + 1e-12
+    ramp = rng.uniform(0.3, 1.5)  # how gradual the edge from sharp to soft is
+    return 1.0 / (1.0 + np.exp(-(field - rng.uniform(-0.7, 0.7)) / ramp))
+
+
+def depth_of_field(img: np.ndarray, rng: np.random.Generator) -> np.ndarray:
+    """The crop defocused as a lens leaves a background: Gaussian or disk, sigma 1.2 .. 4, over
+    the whole crop or the regions of a smooth mask. Used as a target, it teaches the network to
+    undo only the softening added on top, never to re-focus softness the photo has on purpose."""
+    sigma = rng.uniform(1.2, 4.0)
+    soft = gaussian(img, sigma) if rng.random() < 0.5 else convolve(img, disk_kernel(sigma))
+    if rng.random() < 0.3:
+        return soft
+    m = smooth_mask(img.shape[:2], rng)[..., None]
+    return m * soft + (1.0 - m) * img
 
 
 def down_up(img: np.ndarray, rng: np.random.Generator) -> np.ndarray:
@@ -135,13 +168,16 @@ def compress(img: np.ndarray, rng: np.random.Generator, low: int = 55) -> np.nda
     return encode(img, "WEBP", int(rng.integers(max(low, 60), 96)))
 
 
-def degrade_pair(clean: np.ndarray, rng: np.random.Generator, p_clean: float = P_CLEAN,
+def degrade_pair(clean: np.ndarray, rng: np.random.Generator, mix: Mix = Mix(),
                  p_keep_noise: float = 0.0):
     """clean: H x W x 3 uint8. Returns (target, degraded), uint8 of the same size. The target is
-    the clean crop itself; with p_keep_noise > 0, that share of the noisy samples also
-    carries the same noise in the target: the network learns to undo the blur and leave the
-    grain as it is, instead of flattening every noise-bearing photo."""
-    if rng.random() < p_clean:
+    the clean crop itself, for mix.soft_target of them first defocused in places; with
+    p_keep_noise > 0, that share of the noisy samples also carries the same noise in the
+    target: the network learns to undo the blur and leave the grain as it is, instead of
+    flattening every noise-bearing photo."""
+    if rng.random() < mix.soft_target:
+        clean = to_u8(depth_of_field(clean.astype(np.float64), rng))
+    if rng.random() < mix.clean_share:
         # Clean or only compressed: the model must leave these alone and clean the blocks.
         if rng.random() < 0.3:
             return clean, clean.copy()
@@ -149,8 +185,8 @@ def degrade_pair(clean: np.ndarray, rng: np.random.Generator, p_clean: float = P
     target = clean
     img = clean.astype(np.float64)
     if rng.random() < 0.9:
-        img = blur(img, rng)
-    if rng.random() < 0.25:
+        img = blur(img, rng, mix.sigma_power)
+    if rng.random() < mix.resample_share:
         img = down_up(img, rng)
     if rng.random() < 0.5:
         n = noise(img, rng)

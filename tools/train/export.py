@@ -55,7 +55,8 @@ def ort_run(model_path: str, x: np.ndarray, repeat: int = 1, threads: int = 1):
 def load(ckpt: str):
     state = torch.load(ckpt, map_location="cpu", weights_only=False)
     net = from_config(state["cfg"])
-    net.load_state_dict(state["net"])
+    # A run's ckpt.pt holds the raw weights and their average; the average is what --init takes.
+    net.load_state_dict(state.get("ema", state["net"]))
     return net.eval(), state
 
 

@@ -77,7 +77,7 @@ class UnshuffleNet(nn.Module):
 
     def __init__(self, channels: int = 64, body: int = 7, factor: int = 2, context: int = 0,
                  context_channels: int = 128, context_at: int = 2, padding: str = "zeros",
-                 coarse: int = 0, coarse_channels: int = 128) -> None:
+                 coarse: int = 0, coarse_channels: int = 128, gate=False) -> None:
         super().__init__()
         self.factor = factor
         # Zero padding makes a flat tile look like an edge at its border. The layers without the
@@ -101,6 +101,19 @@ class UnshuffleNet(nn.Module):
         if coarse > 0 and context == 0:
             raise ValueError("the coarse branch sits beside the context branch, which is missing")
         self.coarse = CoarseBranch(channels, coarse_channels, coarse, padding) if coarse > 0 else None
+        # With `gate`, a local scale of the residual in (0, 2) read from the features: a photo's
+        # sharp or soft-on-purpose parts can be left alone without weakening the residual
+        # elsewhere. The rest of the network scales with the contrast; the gate does not, so it
+        # can tell faint detail, which the mask at 80 leaves alone, from strong. True: one scale
+        # per position (3x3); "full": one per residual channel (1x1). It starts at 1 everywhere,
+        # so a network grown by it begins as the one without.
+        self.gate = None
+        if gate == "full":
+            self.gate = nn.Conv2d(channels, 3 * (4 * factor) ** 2, 1, bias=False)
+        elif gate:
+            self.gate = nn.Conv2d(channels, 1, 3, padding=1, bias=False, padding_mode=padding)
+        if self.gate is not None:
+            nn.init.zeros_(self.gate.weight)
 
     def features(self, x: torch.Tensor) -> torch.Tensor:
         if self.context is None:
@@ -112,7 +125,11 @@ class UnshuffleNet(nn.Module):
         h, w = x.shape[2], x.shape[3]
         f = self.factor
         padded = F.pad(x, (0, (-w) % f, 0, (-h) % f), mode="replicate")
-        residual = F.pixel_shuffle(self.tail(self.features(F.pixel_unshuffle(padded, f))), 4 * f)
+        feats = self.features(F.pixel_unshuffle(padded, f))
+        residual = self.tail(feats)
+        if self.gate is not None:
+            residual = residual * (2.0 * torch.sigmoid(self.gate(feats)))
+        residual = F.pixel_shuffle(residual, 4 * f)
         base = F.interpolate(x, scale_factor=4, mode="nearest")
         return torch.clamp(base + residual[:, :, :4 * h, :4 * w], 0.0, 1.0)
 
@@ -123,4 +140,5 @@ def from_config(cfg: dict) -> UnshuffleNet:
         raise ValueError(f"not a configuration of this network: {cfg}")
     return UnshuffleNet(cfg["channels"], cfg["body"], cfg["unshuffle"], cfg.get("context", 0),
                         cfg.get("context_channels", 128), cfg.get("context_at", 2),
-                        cfg.get("padding", "zeros"), cfg.get("coarse", 0), cfg.get("coarse_channels", 128))
+                        cfg.get("padding", "zeros"), cfg.get("coarse", 0), cfg.get("coarse_channels", 128),
+                        cfg.get("gate", False))

@@ -11,7 +11,7 @@ import os
 import numpy as np
 from PIL import Image
 
-from degrade import P_CLEAN, degrade_pair
+from degrade import Mix, degrade_pair
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -63,7 +63,7 @@ def load_photo(path: str, rng: np.random.Generator, min_side: int = 0, p_native:
     return img.resize(size, Image.LANCZOS, reducing_gap=3.0) if f < 1.0 else img
 
 
-def cut(files, count, crop, rng, p_clean, p_keep_noise=0.0, p_native=0.0):
+def cut(files, count, crop, rng, mix: Mix, p_keep_noise=0.0, p_native=0.0):
     margin = 8  # degrade a larger patch so blur and JPEG blocks have no border effects
     cleans = np.empty((count, crop, crop, 3), np.uint8)
     degs = np.empty_like(cleans)
@@ -86,7 +86,7 @@ def cut(files, count, crop, rng, p_clean, p_keep_noise=0.0, p_native=0.0):
                 # Mostly flat crops teach little; keep only some of them.
                 g = patch.astype(np.float32).mean(axis=2)
                 detail = np.abs(np.diff(g, axis=0)).mean() + np.abs(np.diff(g, axis=1)).mean()
-                if detail < 3.0 and rng.random() < 0.7:
+                if detail < 3.0 and rng.random() < mix.drop_flat:
                     y = int(rng.integers(0, h - s + 1))
                     x = int(rng.integers(0, w - s + 1))
                     patch = photo[y:y + s, x:x + s]
@@ -97,7 +97,7 @@ def cut(files, count, crop, rng, p_clean, p_keep_noise=0.0, p_native=0.0):
                 if rng.random() < 0.5:
                     patch = patch.transpose(1, 0, 2)
                 patch = np.ascontiguousarray(patch)
-                t, d = degrade_pair(patch, rng, p_clean, p_keep_noise)
+                t, d = degrade_pair(patch, rng, mix, p_keep_noise)
                 cleans[k] = t[margin:-margin, margin:-margin]
                 degs[k] = d[margin:-margin, margin:-margin]
                 k += 1
@@ -118,13 +118,25 @@ def main() -> None:
                     help="share of the noisy training samples whose target carries the same noise")
     ap.add_argument("--native", type=float, default=0.0,
                     help="share of the training photo passes at the photo's own size")
+    defaults = Mix()
+    ap.add_argument("--clean-share", type=float, default=defaults.clean_share,
+                    help="share of training crops left clean or only compressed")
+    ap.add_argument("--soft-target", type=float, default=defaults.soft_target,
+                    help="share of training targets defocused in places first (depth of field)")
+    ap.add_argument("--sigma-power", type=float, default=defaults.sigma_power,
+                    help="skew of the blur sigma towards mild blur (higher: milder)")
+    ap.add_argument("--resample-share", type=float, default=defaults.resample_share,
+                    help="share of softened crops also resampled down and up")
+    ap.add_argument("--drop-flat", type=float, default=defaults.drop_flat,
+                    help="share of mostly flat crops drawn again")
     a = ap.parse_args()
+    mix = Mix(a.clean_share, a.soft_target, a.sigma_power, a.resample_share, a.drop_flat)
     rng = np.random.default_rng(a.seed)
     sets = read_list(a.list)
     train, val = sets["train"], sets["val"]
-    tc, td = cut(train, a.train, a.crop, rng, p_clean=P_CLEAN, p_keep_noise=a.keep_noise, p_native=a.native)
+    tc, td = cut(train, a.train, a.crop, rng, mix, p_keep_noise=a.keep_noise, p_native=a.native)
     # Validation: a third clean, so the identity on sharp photos is measured too.
-    vc, vd = cut(val, a.val, a.crop, rng, p_clean=0.33)
+    vc, vd = cut(val, a.val, a.crop, rng, Mix(clean_share=0.33))
     np.savez(a.out, train_clean=tc, train_deg=td, val_clean=vc, val_deg=vd)
     print(f"saved {a.out}: {len(tc)} train, {len(vc)} val crops of {a.crop}")
 

@@ -4,7 +4,7 @@
 # data_list.txt.
 set -euo pipefail
 PACKAGES=(python3-torch python3-skimage python3-scipy python3-pil python3-numpy python3-onnx python3-pytest
-  python-matplotlib-data opencv-doc lomiri-wallpapers-16.04
+  python3-sklearn python-matplotlib-data opencv-doc lomiri-wallpapers-16.04
   plasma-workspace-wallpapers lomiri-wallpapers-20.04)
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -19,6 +19,7 @@ sharpened once.
 import argparse
 import hashlib
 import json
+import multiprocessing
 import os
 import subprocess
 import sys
@@ -157,6 +158,41 @@ def strength_80(result_70: np.ndarray) -> np.ndarray:
     return np.asarray(Image.fromarray(result_70).filter(ImageFilter.UnsharpMask(0.8, 52, 2)))
 
 
+def per_crop(score, folder: str, data: dict, *args) -> dict:
+    """{strength: {kind: {crop: metrics}}} of score(folder, crop, files, *args), which gives
+    {strength: {kind: metrics}} for one crop; the crops are scored side by side."""
+    jobs = [(score, folder, name, files, *args) for name, files in data["crops"].items()]
+    with multiprocessing.Pool(min(8, os.cpu_count() or 1)) as pool:
+        scored = pool.map(_call, jobs)
+    result = {str(s): {} for s in STRENGTHS}
+    for (_, _, name, *_), per_strength in zip(jobs, scored):
+        for s, kinds in per_strength.items():
+            for kind, m in kinds.items():
+                result[s].setdefault(kind, {})[name] = m
+    return result
+
+
+def _call(job):
+    score, *args = job
+    return score(*args)
+
+
+def sharp_crop(folder: str, name: str) -> np.ndarray:
+    return np.asarray(Image.open(os.path.join(folder, "sharp", f"{name}.png")).convert("RGB"))
+
+
+def _score_model_crop(folder, name, files, out, out80):
+    clean = sharp_crop(folder, name)
+    result = {"70": {}, "80": {}}
+    for kind, file in files.items():
+        got = np.asarray(Image.open(os.path.join(out, file)).convert("RGB"))
+        got80 = strength_80(got)
+        Image.fromarray(got80).save(os.path.join(out80, file))
+        result["70"][kind] = metrics(got, clean)
+        result["80"][kind] = metrics(got80, clean)
+    return result
+
+
 def run_model(cli: str, model: str, folder: str, data: dict) -> dict:
     """{strength: {kind: {crop: metrics}}}, cached by the model file's content; results already
     on disk (an interrupted run) are not computed again."""
@@ -176,15 +212,7 @@ def run_model(cli: str, model: str, folder: str, data: dict) -> dict:
             sys.exit(f"sharpener-cli failed ({r.returncode}): {r.stderr.strip()}")
     out80 = os.path.join(folder, f"out_{key}_80")
     os.makedirs(out80, exist_ok=True)
-    result = {"70": {}, "80": {}}
-    for name, files in data["crops"].items():
-        clean = np.asarray(Image.open(os.path.join(folder, "sharp", f"{name}.png")).convert("RGB"))
-        for kind, file in files.items():
-            got = np.asarray(Image.open(os.path.join(out, file)).convert("RGB"))
-            got80 = strength_80(got)
-            Image.fromarray(got80).save(os.path.join(out80, file))
-            result["70"].setdefault(kind, {})[name] = metrics(got, clean)
-            result["80"].setdefault(kind, {})[name] = metrics(got80, clean)
+    result = per_crop(_score_model_crop, folder, data, out, out80)
     with open(cache, "w") as f:
         json.dump({"model": model, **result}, f)
     return result
@@ -201,11 +229,12 @@ def summary(data: dict, models: dict) -> dict:
     for c, v in cols.items():
         if c == "input":
             continue
-        diffs = [v[k][n][0] - data["input"][k][n][0] for k in KINDS for n in v[k]]
+        below = {k: int(sum(v[k][n][0] < data["input"][k][n][0] for n in v[k])) for k in KINDS}
         sharp95 = [v["sharp, JPEG 95"][n][0] - data["input"]["sharp, JPEG 95"][n][0] for n in v["sharp, JPEG 95"]]
         rec = [np.mean([(table[k][c][i] - table[k]["input"][i]) / (1.0 - table[k]["input"][i]) for k in SOFTENED])
                for i in (0, 1)]
-        extra[c] = {"below_input": int(np.sum(np.array(diffs) < 0)), "pairs": len(diffs),
+        extra[c] = {"below_input": sum(below.values()), "below_per_kind": below,
+                    "pairs": sum(len(v[k]) for k in KINDS),
                     "worst_sharp95": float(min(sharp95)), "recovered": rec}
     return {"table": table, "extra": extra}
 
@@ -221,6 +250,12 @@ def print_tables(results: dict) -> None:
         for kind in KINDS:
             cells = [" / ".join(fmt.format(results[s]["table"][kind][c][mi]) for s in sets) for c in cols]
             print(f"| {kind} | " + " | ".join(cells) + " |")
+    print("\nPairs below the input per kind; " + " / ".join(sets) + " in each cell")
+    print("| kind | " + " | ".join(cols[1:]) + " |")
+    print("|---" * len(cols) + "|")
+    for kind in KINDS:
+        cells = [" / ".join(str(results[s]["extra"][c]["below_per_kind"][kind]) for s in sets) for c in cols[1:]]
+        print(f"| {kind} | " + " | ".join(cells) + " |")
     print("\n| column | " + " | ".join(f"{s}: below input (pairs) | {s}: worst on sharp JPEG 95 | "
                                        f"{s}: recovered (default / Gaussian SSIM)" for s in sets) + " |")
     print("|---" * (1 + 3 * len(sets)) + "|")

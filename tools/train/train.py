@@ -171,6 +171,9 @@ def main() -> None:
                     help="network configuration (JSON), see model.from_config")
     ap.add_argument("--init", help="start a new run from the weights of this checkpoint of the same network "
                                    "(its averaged weights where it keeps them)")
+    ap.add_argument("--init-scale", type=float, default=1.0,
+                    help="scale of the learned residual (the last layer) taken with --init, as export.py "
+                         "--residual-scale applies it: a fine-tune can start from the shipped, scaled model")
     ap.add_argument("--edge-weight", type=float, default=0.5)
     ap.add_argument("--ssim-weight", type=float, default=0.1)
     ap.add_argument("--weight-80", type=float, default=1.0,
@@ -227,9 +230,15 @@ def main() -> None:
         ema_state = ck.get("ema")
     elif a.init:
         ck = torch.load(a.init, weights_only=False)
-        if ck["cfg"] != cfg:
+        # A network grown by the residual's gate starts from the weights of the one without it.
+        grown = bool(cfg.get("gate")) and {**ck["cfg"], "gate": cfg["gate"]} == cfg and not ck["cfg"].get("gate")
+        if ck["cfg"] != cfg and not grown:
             raise SystemExit(f"{a.init} holds the configuration {ck['cfg']}, not {cfg}")
-        net.load_state_dict(ck.get("ema", ck["net"]))
+        missing, _ = net.load_state_dict(ck.get("ema", ck["net"]), strict=not grown)
+        if any(not k.startswith("gate.") for k in missing):
+            raise SystemExit(f"{a.init} lacks {missing}")
+        with torch.no_grad():
+            net.tail.weight.mul_(a.init_scale)
     kept = copy.deepcopy(net) if a.ema else net  # the network that is validated and saved
     if a.ema and ema_state is not None:
         kept.load_state_dict(ema_state)
