@@ -17,6 +17,8 @@ from scipy import ndimage
 
 P_CLEAN = 0.2
 SIGMA_MIN, SIGMA_MAX = 0.3, 2.5
+SIGMA_POWER = 1.7  # skew of sigma towards mild blur: median about 0.9
+FILTERS = [Image.NEAREST, Image.BOX, Image.BILINEAR, Image.HAMMING, Image.BICUBIC, Image.LANCZOS]
 
 
 @dataclass
@@ -24,10 +26,9 @@ class Mix:
     """The shares of the training mix; the defaults are the mix of the earlier models."""
     clean_share: float = P_CLEAN     # clean or only compressed, the target the clean crop
     soft_target: float = 0.0         # targets defocused in places first (depth_of_field)
-    sigma_power: float = 1.7         # higher: mild blur more frequent
+    sigma_power: float = SIGMA_POWER  # higher: mild blur more frequent
     resample_share: float = 0.25     # down-up resampling softness
     drop_flat: float = 0.7           # share of mostly flat crops drawn again
-FILTERS = [Image.NEAREST, Image.BOX, Image.BILINEAR, Image.HAMMING, Image.BICUBIC, Image.LANCZOS]
 
 
 def motion_kernel(length: float, angle: float) -> np.ndarray:
@@ -73,12 +74,12 @@ def pillow_gaussian(img: np.ndarray, radius: float) -> np.ndarray:
     return np.asarray(Image.fromarray(to_u8(img)).filter(ImageFilter.GaussianBlur(radius)), np.float64)
 
 
-def mild_sigma(rng: np.random.Generator, power: float = 1.7) -> float:
-    """Sigma in 0.3 .. 2.5, skewed towards mild blur (median about 0.9 at power 1.7)."""
+def mild_sigma(rng: np.random.Generator, power: float = SIGMA_POWER) -> float:
+    """Sigma in 0.3 .. 2.5, skewed towards mild blur."""
     return SIGMA_MIN + (SIGMA_MAX - SIGMA_MIN) * rng.random() ** power
 
 
-def blur(img: np.ndarray, rng: np.random.Generator, power: float = 1.7) -> np.ndarray:
+def blur(img: np.ndarray, rng: np.random.Generator, power: float = SIGMA_POWER) -> np.ndarray:
     """A lens blur of a random shape and implementation, sometimes with a slight motion streak."""
     sigma = mild_sigma(rng, power)
     kind = rng.random()

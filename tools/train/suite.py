@@ -165,7 +165,7 @@ def per_crop(score, folder: str, data: dict, *args) -> dict:
     with multiprocessing.Pool(min(8, os.cpu_count() or 1)) as pool:
         scored = pool.map(_call, jobs)
     result = {str(s): {} for s in STRENGTHS}
-    for (_, _, name, *_), per_strength in zip(jobs, scored):
+    for name, per_strength in zip(data["crops"], scored):
         for s, kinds in per_strength.items():
             for kind, m in kinds.items():
                 result[s].setdefault(kind, {})[name] = m
