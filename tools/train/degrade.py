@@ -29,6 +29,7 @@ class Mix:
     sigma_power: float = SIGMA_POWER  # higher: mild blur more frequent
     resample_share: float = 0.25     # down-up resampling softness
     drop_flat: float = 0.7           # share of mostly flat crops drawn again
+    sigma_min: float = SIGMA_MIN     # a blur much below 0.5 cannot be told from a sharp photo
 
 
 def motion_kernel(length: float, angle: float) -> np.ndarray:
@@ -74,14 +75,15 @@ def pillow_gaussian(img: np.ndarray, radius: float) -> np.ndarray:
     return np.asarray(Image.fromarray(to_u8(img)).filter(ImageFilter.GaussianBlur(radius)), np.float64)
 
 
-def mild_sigma(rng: np.random.Generator, power: float = SIGMA_POWER) -> float:
-    """Sigma in 0.3 .. 2.5, skewed towards mild blur."""
-    return SIGMA_MIN + (SIGMA_MAX - SIGMA_MIN) * rng.random() ** power
+def mild_sigma(rng: np.random.Generator, power: float = SIGMA_POWER, low: float = SIGMA_MIN) -> float:
+    """Sigma in low .. 2.5, skewed towards mild blur."""
+    return low + (SIGMA_MAX - low) * rng.random() ** power
 
 
-def blur(img: np.ndarray, rng: np.random.Generator, power: float = SIGMA_POWER) -> np.ndarray:
+def blur(img: np.ndarray, rng: np.random.Generator, power: float = SIGMA_POWER,
+         low: float = SIGMA_MIN) -> np.ndarray:
     """A lens blur of a random shape and implementation, sometimes with a slight motion streak."""
-    sigma = mild_sigma(rng, power)
+    sigma = mild_sigma(rng, power, low)
     kind = rng.random()
     if kind < 0.3:
         out = gaussian(img, sigma)
@@ -186,7 +188,7 @@ def degrade_pair(clean: np.ndarray, rng: np.random.Generator, mix: Mix = Mix(),
     target = clean
     img = clean.astype(np.float64)
     if rng.random() < 0.9:
-        img = blur(img, rng, mix.sigma_power)
+        img = blur(img, rng, mix.sigma_power, mix.sigma_min)
     if rng.random() < mix.resample_share:
         img = down_up(img, rng)
     if rng.random() < 0.5:

@@ -6,7 +6,9 @@ Crops are degraded once here, so training spends its CPU on the network alone.
 """
 import argparse
 import bz2
+import io
 import os
+import struct
 
 import numpy as np
 from PIL import Image
@@ -34,12 +36,35 @@ def read_list(path: str) -> dict:
     return sets
 
 
+def edje_photo(path: str) -> bytes:
+    """The largest JPEG in an Edje theme file (an EET archive: a header of three big-endian
+    words, then a table of six words per entry), as enlightenment-data keeps its wallpapers:
+    each photo at a dozen sizes."""
+    with open(path, "rb") as f:
+        data = f.read()
+    magic, count, _ = struct.unpack(">III", data[:12])
+    if magic != 0x1EE70F42:
+        raise ValueError(f"{path}: not an EET archive")
+    best = b""
+    for i in range(count):
+        offset, size, _, _, _, _ = struct.unpack(">6I", data[12 + 24 * i:36 + 24 * i])
+        entry = data[offset:offset + size]
+        if entry[:3] == b"\xff\xd8\xff" and size > len(best):
+            best = entry
+    if not best:
+        raise ValueError(f"{path}: holds no JPEG")
+    return best
+
+
 def open_photo(path: str) -> Image.Image:
-    """An RGB photo; python3-scipy's face comes as bz2-packed raw 1024 x 768 RGB bytes."""
+    """An RGB photo; python3-scipy's face comes as bz2-packed raw 1024 x 768 RGB bytes,
+    enlightenment-data's wallpapers inside Edje files."""
     if path.endswith(".dat"):
         with open(path, "rb") as f:
             raw = np.frombuffer(bz2.decompress(f.read()), np.uint8)
         return Image.fromarray(raw.reshape(768, 1024, 3))
+    if path.endswith(".edj"):
+        return Image.open(io.BytesIO(edje_photo(path))).convert("RGB")
     return Image.open(path).convert("RGB")
 
 
@@ -129,8 +154,10 @@ def main() -> None:
                     help="share of softened crops also resampled down and up")
     ap.add_argument("--drop-flat", type=float, default=defaults.drop_flat,
                     help="share of mostly flat crops drawn again")
+    ap.add_argument("--sigma-min", type=float, default=defaults.sigma_min,
+                    help="the mildest blur's sigma")
     a = ap.parse_args()
-    mix = Mix(a.clean_share, a.soft_target, a.sigma_power, a.resample_share, a.drop_flat)
+    mix = Mix(a.clean_share, a.soft_target, a.sigma_power, a.resample_share, a.drop_flat, a.sigma_min)
     rng = np.random.default_rng(a.seed)
     sets = read_list(a.list)
     train, val = sets["train"], sets["val"]

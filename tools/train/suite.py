@@ -127,6 +127,8 @@ def prepare(split: str, folder: str, seed: int):
     rng = np.random.default_rng(seed)
     paths = read_list(os.path.join(HERE, "data_list.txt"))[split]
     data = {"crops": {}, "input": {}, "oracle": {}}
+    # The softening draws from one generator in order, so a photo added at the end of a set
+    # leaves the crops of the others as they were; the slow scoring runs side by side after.
     for name, clean in crops(paths, rng):
         Image.fromarray(clean).save(os.path.join(folder, "sharp", f"{name}.png"))
         data["crops"][name] = {}
@@ -134,13 +136,11 @@ def prepare(split: str, folder: str, seed: int):
             deg = soften(clean.astype(np.float64), rng)
             if jpeg_after:
                 deg = encode(deg, "JPEG", 90)
-            deg = to_u8(deg)
             file = f"{name}__{slug(kind)}.png"
-            Image.fromarray(deg).save(os.path.join(folder, "in", file))
+            Image.fromarray(to_u8(deg)).save(os.path.join(folder, "in", file))
             data["crops"][name][kind] = file
-            data["input"].setdefault(kind, {})[name] = metrics(deg, clean)
-            data["oracle"].setdefault(kind, {})[name] = oracle(deg, clean)
         print(f"{split}: {name}", flush=True)
+    data.update(per_crop(_score_input_crop, folder, data))
     with open(index, "w") as f:
         json.dump(data, f)
     return data
@@ -159,16 +159,17 @@ def strength_80(result_70: np.ndarray) -> np.ndarray:
 
 
 def per_crop(score, folder: str, data: dict, *args) -> dict:
-    """{strength: {kind: {crop: metrics}}} of score(folder, crop, files, *args), which gives
-    {strength: {kind: metrics}} for one crop; the crops are scored side by side."""
+    """{key: {kind: {crop: metrics}}} of score(folder, crop, files, *args), which gives
+    {key: {kind: metrics}} for one crop (a key: a strength, or input and oracle); the crops are
+    scored side by side."""
     jobs = [(score, folder, name, files, *args) for name, files in data["crops"].items()]
     with multiprocessing.Pool(min(8, os.cpu_count() or 1)) as pool:
         scored = pool.map(_call, jobs)
-    result = {str(s): {} for s in STRENGTHS}
-    for name, per_strength in zip(data["crops"], scored):
-        for s, kinds in per_strength.items():
+    result = {}
+    for name, per_key in zip(data["crops"], scored):
+        for key, kinds in per_key.items():
             for kind, m in kinds.items():
-                result[s].setdefault(kind, {})[name] = m
+                result.setdefault(key, {}).setdefault(kind, {})[name] = m
     return result
 
 
@@ -190,6 +191,17 @@ def _score_model_crop(folder, name, files, out, out80):
         Image.fromarray(got80).save(os.path.join(out80, file))
         result["70"][kind] = metrics(got, clean)
         result["80"][kind] = metrics(got80, clean)
+    return result
+
+
+def _score_input_crop(folder, name, files):
+    """The softened input's and the oracle's figures per kind of one crop."""
+    clean = sharp_crop(folder, name)
+    result = {"input": {}, "oracle": {}}
+    for kind, file in files.items():
+        deg = np.asarray(Image.open(os.path.join(folder, "in", file)).convert("RGB"))
+        result["input"][kind] = metrics(deg, clean)
+        result["oracle"][kind] = oracle(deg, clean)
     return result
 
 

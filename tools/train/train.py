@@ -80,6 +80,21 @@ def ssim(a, b):
     return m.mean(dim=(1, 2, 3))
 
 
+def ssim_uniform(a, b):
+    """Mean SSIM per image as skimage's default computes it (7 x 7 uniform window, sample
+    covariance, the border the window cannot cover left out), averaged over channels: the
+    figure by which the suite counts results below the input."""
+    f = lambda t: F.avg_pool2d(t, 7, stride=1)
+    mu_a, mu_b = f(a), f(b)
+    n = 49.0 / 48.0
+    saa = n * (f(a * a) - mu_a ** 2)
+    sbb = n * (f(b * b) - mu_b ** 2)
+    sab = n * (f(a * b) - mu_a * mu_b)
+    c1, c2 = 0.01 ** 2, 0.03 ** 2
+    m = ((2 * mu_a * mu_b + c1) * (2 * sab + c2)) / ((mu_a ** 2 + mu_b ** 2 + c1) * (saa + sbb + c2))
+    return m.mean(dim=(1, 2, 3))
+
+
 @torch.no_grad()
 def validate(net, reduce, usm, vc, vd, batch=25):
     net.eval()
@@ -132,6 +147,12 @@ def harm_loss(out, source, target) -> torch.Tensor:
     return F.relu(per_sample_error(out, target) - per_sample_error(source, target).detach()).mean()
 
 
+def ssim_harm_loss(out, source, target, margin: float) -> torch.Tensor:
+    """How far each result falls short of the untouched input by the suite's SSIM plus a margin:
+    many results sit within a hair of the input, where the other losses barely pull."""
+    return F.relu(ssim_uniform(source, target).detach() + margin - ssim_uniform(out, target)).mean()
+
+
 @torch.no_grad()
 def update_average(avg, net, decay: float) -> None:
     """One step of the weights' exponential moving average: with batches of 8 single steps
@@ -174,6 +195,7 @@ def main() -> None:
     ap.add_argument("--init-scale", type=float, default=1.0,
                     help="scale of the learned residual (the last layer) taken with --init, as export.py "
                          "--residual-scale applies it: a fine-tune can start from the shipped, scaled model")
+    ap.add_argument("--only", help="train only the weights whose names start with this (e.g. gate)")
     ap.add_argument("--edge-weight", type=float, default=0.5)
     ap.add_argument("--ssim-weight", type=float, default=0.1)
     ap.add_argument("--weight-80", type=float, default=1.0,
@@ -185,6 +207,10 @@ def main() -> None:
                          "photo back as it is, so the network softens it by what the mask on top adds")
     ap.add_argument("--harm-weight", type=float, default=0.0,
                     help="weight of the penalty on results worse than the untouched input, at both strengths")
+    ap.add_argument("--harm-ssim-weight", type=float, default=0.0,
+                    help="weight of the penalty on results at 80 whose SSIM (skimage's default) falls short of "
+                         "the untouched input's plus --harm-margin")
+    ap.add_argument("--harm-margin", type=float, default=0.0)
     ap.add_argument("--val-data", help="data file whose validation crops are used (default: the first --data)")
     ap.add_argument("--val-every", type=int, default=200)
     ap.add_argument("--val-count", type=int, default=150)
@@ -212,7 +238,11 @@ def main() -> None:
     vc, vd = vf["val_clean"][:a.val_count], vf["val_deg"][:a.val_count]
     net = from_config(cfg)
     reduce, usm = Reduce4(), UnsharpMask()
-    opt = torch.optim.Adam(net.parameters(), lr=a.lr)
+    if a.only:
+        # Training only the gate keeps what the network draws and learns where to let it through.
+        for name, p in net.named_parameters():
+            p.requires_grad_(name.startswith(a.only))
+    opt = torch.optim.Adam([p for p in net.parameters() if p.requires_grad], lr=a.lr)
     rng = np.random.default_rng(a.seed)
     step, best, elapsed0 = 0, -1.0, 0.0
     ckpt_path = os.path.join(a.run, "ckpt.pt")
@@ -276,6 +306,8 @@ def main() -> None:
             source = inner(x)
             loss = loss + a.harm_weight * (harm_loss(y70, source, target)
                                            + a.weight_80 * harm_loss(y80, source, target))
+        if a.harm_ssim_weight:
+            loss = loss + a.harm_ssim_weight * ssim_harm_loss(y80, inner(x), target, a.harm_margin)
         opt.zero_grad(set_to_none=True)
         loss.backward()
         opt.step()
