@@ -29,7 +29,7 @@ class Mix:
     sigma_power: float = SIGMA_POWER  # higher: mild blur more frequent
     resample_share: float = 0.25     # down-up resampling softness
     drop_flat: float = 0.7           # share of mostly flat crops drawn again
-    sigma_min: float = SIGMA_MIN     # a blur much below 0.5 cannot be told from a sharp photo
+    sigma_min: float = SIGMA_MIN     # the near-invisible blurs teach restraint on near-sharp photos
 
 
 def motion_kernel(length: float, angle: float) -> np.ndarray:

@@ -6,6 +6,7 @@ Crops are degraded once here, so training spends its CPU on the network alone.
 """
 import argparse
 import bz2
+import dataclasses
 import io
 import os
 import struct
@@ -34,6 +35,16 @@ def read_list(path: str) -> dict:
                 raise SystemExit(f"{path}: unknown set {split!r} for {file}")
             sets[split].append(file)
     return sets
+
+
+MIX_HELP = {
+    "clean_share": "share of training crops left clean or only compressed",
+    "soft_target": "share of training targets defocused in places first (depth of field)",
+    "sigma_power": "skew of the blur sigma towards mild blur (higher: milder)",
+    "resample_share": "share of softened crops also resampled down and up",
+    "drop_flat": "share of mostly flat crops drawn again",
+    "sigma_min": "the mildest blur's sigma",
+}
 
 
 def edje_photo(path: str) -> bytes:
@@ -144,20 +155,11 @@ def main() -> None:
     ap.add_argument("--native", type=float, default=0.0,
                     help="share of the training photo passes at the photo's own size")
     defaults = Mix()
-    ap.add_argument("--clean-share", type=float, default=defaults.clean_share,
-                    help="share of training crops left clean or only compressed")
-    ap.add_argument("--soft-target", type=float, default=defaults.soft_target,
-                    help="share of training targets defocused in places first (depth of field)")
-    ap.add_argument("--sigma-power", type=float, default=defaults.sigma_power,
-                    help="skew of the blur sigma towards mild blur (higher: milder)")
-    ap.add_argument("--resample-share", type=float, default=defaults.resample_share,
-                    help="share of softened crops also resampled down and up")
-    ap.add_argument("--drop-flat", type=float, default=defaults.drop_flat,
-                    help="share of mostly flat crops drawn again")
-    ap.add_argument("--sigma-min", type=float, default=defaults.sigma_min,
-                    help="the mildest blur's sigma")
+    for field in dataclasses.fields(Mix):
+        ap.add_argument("--" + field.name.replace("_", "-"), type=float, default=getattr(defaults, field.name),
+                        help=MIX_HELP[field.name])
     a = ap.parse_args()
-    mix = Mix(a.clean_share, a.soft_target, a.sigma_power, a.resample_share, a.drop_flat, a.sigma_min)
+    mix = Mix(**{field.name: getattr(a, field.name) for field in dataclasses.fields(Mix)})
     rng = np.random.default_rng(a.seed)
     sets = read_list(a.list)
     train, val = sets["train"], sets["val"]

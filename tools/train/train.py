@@ -64,35 +64,32 @@ def _gauss_window(size=11, sigma=1.5):
     return g
 
 
+def _windowed_ssim(a, b, window, covariance_scale: float = 1.0):
+    """Mean SSIM per image over the positions of `window` (a local mean filter), data range 1,
+    averaged over channels."""
+    mu_a, mu_b = window(a), window(b)
+    saa = covariance_scale * (window(a * a) - mu_a ** 2)
+    sbb = covariance_scale * (window(b * b) - mu_b ** 2)
+    sab = covariance_scale * (window(a * b) - mu_a * mu_b)
+    c1, c2 = 0.01 ** 2, 0.03 ** 2
+    m = ((2 * mu_a * mu_b + c1) * (2 * sab + c2)) / ((mu_a ** 2 + mu_b ** 2 + c1) * (saa + sbb + c2))
+    return m.mean(dim=(1, 2, 3))
+
+
 def ssim(a, b):
     """Mean SSIM per image (Gaussian window 11 / 1.5, data range 1), averaged over channels."""
     c = a.shape[1]
     g = _gauss_window()
     kh = g.view(1, 1, 1, -1).repeat(c, 1, 1, 1)
     kv = g.view(1, 1, -1, 1).repeat(c, 1, 1, 1)
-    f = lambda t: F.conv2d(F.conv2d(t, kh, groups=c), kv, groups=c)
-    mu_a, mu_b = f(a), f(b)
-    saa = f(a * a) - mu_a ** 2
-    sbb = f(b * b) - mu_b ** 2
-    sab = f(a * b) - mu_a * mu_b
-    c1, c2 = 0.01 ** 2, 0.03 ** 2
-    m = ((2 * mu_a * mu_b + c1) * (2 * sab + c2)) / ((mu_a ** 2 + mu_b ** 2 + c1) * (saa + sbb + c2))
-    return m.mean(dim=(1, 2, 3))
+    return _windowed_ssim(a, b, lambda t: F.conv2d(F.conv2d(t, kh, groups=c), kv, groups=c))
 
 
 def ssim_uniform(a, b):
     """Mean SSIM per image as skimage's default computes it (7 x 7 uniform window, sample
     covariance, the border the window cannot cover left out), averaged over channels: the
     figure by which the suite counts results below the input."""
-    f = lambda t: F.avg_pool2d(t, 7, stride=1)
-    mu_a, mu_b = f(a), f(b)
-    n = 49.0 / 48.0
-    saa = n * (f(a * a) - mu_a ** 2)
-    sbb = n * (f(b * b) - mu_b ** 2)
-    sab = n * (f(a * b) - mu_a * mu_b)
-    c1, c2 = 0.01 ** 2, 0.03 ** 2
-    m = ((2 * mu_a * mu_b + c1) * (2 * sab + c2)) / ((mu_a ** 2 + mu_b ** 2 + c1) * (saa + sbb + c2))
-    return m.mean(dim=(1, 2, 3))
+    return _windowed_ssim(a, b, lambda t: F.avg_pool2d(t, 7, stride=1), 49.0 / 48.0)
 
 
 @torch.no_grad()
