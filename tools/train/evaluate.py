@@ -96,6 +96,9 @@ def seam_ratio(out: np.ndarray, inp: np.ndarray) -> float:
 
 
 def photo_name(path: str) -> str:
+    if ".rcc:" in path:  # a photo inside a resource file: the file names its group ("erase-horse")
+        rcc, name = path.split(".rcc:", 1)
+        return f"{os.path.basename(rcc)}-{os.path.splitext(os.path.basename(name))[0]}"
     parts = path.split(os.sep)
     if "contents" in parts:  # a wallpaper: its folder names it
         return parts[parts.index("contents") - 1]

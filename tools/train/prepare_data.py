@@ -10,6 +10,7 @@ import dataclasses
 import io
 import os
 import struct
+import zlib
 
 import numpy as np
 from PIL import Image
@@ -67,9 +68,53 @@ def edje_photo(path: str) -> bytes:
     return best
 
 
+def rcc_resource(path: str, name: str) -> bytes:
+    """One file of a Qt binary resource file (rcc): the header 'qres' and four big-endian words
+    (version, tree, data and names offsets); the tree's entries of 14 bytes (22 from version 2)
+    name a directory's children by index or a file's data by offset; zlib-packed data starts
+    with its unpacked size."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:4] != b"qres":
+        raise ValueError(f"{path}: not a Qt resource file")
+    version, tree, blobs, names = struct.unpack(">IIII", data[4:20])
+    size = 22 if version >= 2 else 14
+
+    def entry_name(offset: int) -> str:
+        length, = struct.unpack(">H", data[names + offset:names + offset + 2])
+        return data[names + offset + 6:names + offset + 6 + 2 * length].decode("utf-16-be")
+
+    index = 0  # the root directory
+    for part in name.strip("/").split("/"):
+        e = tree + index * size
+        flags, = struct.unpack(">H", data[e + 4:e + 6])
+        if not flags & 2:
+            raise ValueError(f"{path}: no resource {name}")
+        count, first = struct.unpack(">II", data[e + 6:e + 14])
+        found = [c for c in range(first, first + count)
+                 if entry_name(struct.unpack(">I", data[tree + c * size:tree + c * size + 4])[0]) == part]
+        if not found:
+            raise ValueError(f"{path}: no resource {name}")
+        index = found[0]
+    e = tree + index * size
+    flags, = struct.unpack(">H", data[e + 4:e + 6])
+    if flags & 2:
+        raise ValueError(f"{path}: {name} is a directory")
+    offset, = struct.unpack(">I", data[e + 10:e + 14])
+    length, = struct.unpack(">I", data[blobs + offset:blobs + offset + 4])
+    content = data[blobs + offset + 4:blobs + offset + 4 + length]
+    if flags & 4:
+        raise ValueError(f"{path}: {name} is zstd-packed")
+    return zlib.decompress(content[4:]) if flags & 1 else content
+
+
 def open_photo(path: str) -> Image.Image:
     """An RGB photo; python3-scipy's face comes as bz2-packed raw 1024 x 768 RGB bytes,
-    enlightenment-data's wallpapers inside Edje files."""
+    enlightenment-data's wallpapers inside Edje files, gcompris' photographs inside Qt resource
+    files (named FILE.rcc:/resource/path)."""
+    if ".rcc:" in path:
+        rcc, name = path.split(".rcc:", 1)
+        return Image.open(io.BytesIO(rcc_resource(rcc + ".rcc", name))).convert("RGB")
     if path.endswith(".dat"):
         with open(path, "rb") as f:
             raw = np.frombuffer(bz2.decompress(f.read()), np.uint8)

@@ -39,6 +39,9 @@ STRENGTHS = (70, 80)
 RADII = [0.5, 1.0, 1.5, 2.0, 3.0]
 AMOUNTS = [25, 50, 100, 150, 250]
 SHORT_SIDE = 768
+# Most pairs below the input differ from it by far less than one can see; the choice of a
+# snapshot counts those below by more than this (default SSIM).
+MARGIN = 0.0005
 
 
 def _resample(img, f, down=Image.BICUBIC, up=Image.BICUBIC):
@@ -98,9 +101,13 @@ def oracle(deg, clean):
 
 def crops(paths, rng):
     """(name, crop): per photo one crop at its own size and one of the photo downscaled."""
+    seen = set()
     for path in paths:
         photo = open_photo(path)
         name = photo_name(path)
+        if name in seen:  # the crops' files are named after the photo
+            raise SystemExit(f"two photos of the set are named {name}")
+        seen.add(name)
         f = SHORT_SIDE / min(photo.size)
         small = photo.resize((round(photo.width * f), round(photo.height * f)), Image.LANCZOS) if f < 1 else photo
         for tag, img, (cw, ch) in (("own", photo, (512, 384)), ("down", small, (384, 288))):
@@ -242,10 +249,11 @@ def summary(data: dict, models: dict) -> dict:
         if c == "input":
             continue
         below = {k: int(sum(v[k][n][0] < data["input"][k][n][0] for n in v[k])) for k in KINDS}
+        clearly = sum(int(v[k][n][0] < data["input"][k][n][0] - MARGIN) for k in KINDS for n in v[k])
         sharp95 = [v["sharp, JPEG 95"][n][0] - data["input"]["sharp, JPEG 95"][n][0] for n in v["sharp, JPEG 95"]]
         rec = [np.mean([(table[k][c][i] - table[k]["input"][i]) / (1.0 - table[k]["input"][i]) for k in SOFTENED])
                for i in (0, 1)]
-        extra[c] = {"below_input": sum(below.values()), "below_per_kind": below,
+        extra[c] = {"below_input": sum(below.values()), "below_per_kind": below, "below_margin": clearly,
                     "pairs": sum(len(v[k]) for k in KINDS),
                     "worst_sharp95": float(min(sharp95)), "recovered": rec}
     return {"table": table, "extra": extra}
@@ -275,7 +283,8 @@ def print_tables(results: dict) -> None:
         cells = []
         for s in sets:
             e = results[s]["extra"][c]
-            cells += [f"{e['below_input']} of {e['pairs']}", f"{e['worst_sharp95']:+.4f}",
+            cells += [f"{e['below_input']} of {e['pairs']}, {e['below_margin']} by > {MARGIN:g}",
+                      f"{e['worst_sharp95']:+.4f}",
                       f"{100 * e['recovered'][0]:+.1f} % / {100 * e['recovered'][1]:+.1f} %"]
         print(f"| {c} | " + " | ".join(cells) + " |")
 

@@ -1,15 +1,17 @@
-"""Photos kept inside Edje files: the largest JPEG of the archive is the photo.
+"""Photos kept inside Edje and Qt resource files.
 
     /usr/bin/python3 -m pytest tools/train
 """
 import io
+import os
+import subprocess
 import struct
 
 import numpy as np
 import pytest
 from PIL import Image
 
-from prepare_data import open_photo
+from prepare_data import open_photo, rcc_resource
 
 
 def jpeg(w: int, h: int) -> bytes:
@@ -44,3 +46,27 @@ def test_an_edje_file_without_a_photo_is_refused(tmp_path, content):
     path.write_bytes(content)
     with pytest.raises(ValueError):
         open_photo(str(path))
+
+
+RCC = "/usr/lib/qt6/libexec/rcc"
+
+
+@pytest.mark.skipif(not os.path.exists(RCC), reason="needs Qt's rcc to make a resource file")
+def test_a_photo_inside_a_qt_resource_file(tmp_path):
+    """gcompris keeps its photographs in Qt resource files; the real tool makes the fixture,
+    with one file stored as it is and one zlib-packed."""
+    (tmp_path / "pics").mkdir()
+    Image.fromarray(np.random.default_rng(1).integers(0, 255, (30, 40, 3), np.uint8)).save(tmp_path / "pics" / "owl.png")
+    (tmp_path / "notes.txt").write_text("soft on purpose " * 200)
+    (tmp_path / "res.qrc").write_text('<RCC><qresource prefix="/game"><file>pics/owl.png</file>'
+                                      '<file>notes.txt</file></qresource></RCC>')
+    subprocess.run([RCC, "--binary", "--compress-algo", "zlib", "-o", str(tmp_path / "res.rcc"),
+                    str(tmp_path / "res.qrc")], check=True, cwd=tmp_path)
+    rcc = str(tmp_path / "res.rcc")
+    assert open_photo(rcc + ":/game/pics/owl.png").size == (40, 30)
+    assert rcc_resource(rcc, "/game/notes.txt") == b"soft on purpose " * 200
+    for missing in ("/game/pics/cat.png", "/game/pics"):
+        with pytest.raises(ValueError):
+            rcc_resource(rcc, missing)
+    with pytest.raises(ValueError):
+        rcc_resource(str(tmp_path / "notes.txt"), "/game/notes.txt")
