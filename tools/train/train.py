@@ -247,6 +247,8 @@ def main() -> None:
     ema_state = None
     if source:
         ck = torch.load(source, weights_only=False)
+        if "opt" not in ck:  # a snapshot or a soup: weights without a run's state
+            raise SystemExit(f"{source} holds weights only; start from it with --init")
         if ck["cfg"] != cfg:
             raise SystemExit(f"{source} holds the configuration {ck['cfg']}, not {cfg}")
         net.load_state_dict(ck["net"])
