@@ -26,7 +26,7 @@ from scipy import ndimage
 from skimage.metrics import peak_signal_noise_ratio, structural_similarity
 
 from degrade import jpeg, to_u8
-from prepare_data import read_list
+from prepare_data import in_resource_file, read_list
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -96,9 +96,10 @@ def seam_ratio(out: np.ndarray, inp: np.ndarray) -> float:
 
 
 def photo_name(path: str) -> str:
-    if ".rcc:" in path:  # a photo inside a resource file: the file names its group ("erase-horse")
-        rcc, name = path.split(".rcc:", 1)
-        return f"{os.path.basename(rcc)}-{os.path.splitext(os.path.basename(name))[0]}"
+    resource = in_resource_file(path)
+    if resource:  # the resource file names its group ("erase-horse")
+        rcc, name = (os.path.splitext(os.path.basename(p))[0] for p in resource)
+        return f"{rcc}-{name}"
     parts = path.split(os.sep)
     if "contents" in parts:  # a wallpaper: its folder names it
         return parts[parts.index("contents") - 1]

@@ -91,11 +91,10 @@ def rcc_resource(path: str, name: str) -> bytes:
         if not flags & 2:
             raise ValueError(f"{path}: no resource {name}")
         count, first = struct.unpack(">II", data[e + 6:e + 14])
-        found = [c for c in range(first, first + count)
-                 if entry_name(struct.unpack(">I", data[tree + c * size:tree + c * size + 4])[0]) == part]
-        if not found:
+        index = next((c for c in range(first, first + count)
+                      if entry_name(struct.unpack(">I", data[tree + c * size:tree + c * size + 4])[0]) == part), None)
+        if index is None:
             raise ValueError(f"{path}: no resource {name}")
-        index = found[0]
     e = tree + index * size
     flags, = struct.unpack(">H", data[e + 4:e + 6])
     if flags & 2:
@@ -108,13 +107,21 @@ def rcc_resource(path: str, name: str) -> bytes:
     return zlib.decompress(content[4:]) if flags & 1 else content
 
 
+def in_resource_file(path: str):
+    """(resource file, resource name) of a data list's FILE.rcc:/resource/path, else None."""
+    if ".rcc:" not in path:
+        return None
+    rcc, name = path.split(".rcc:", 1)
+    return rcc + ".rcc", name
+
+
 def open_photo(path: str) -> Image.Image:
     """An RGB photo; python3-scipy's face comes as bz2-packed raw 1024 x 768 RGB bytes,
     enlightenment-data's wallpapers inside Edje files, gcompris' photographs inside Qt resource
     files (named FILE.rcc:/resource/path)."""
-    if ".rcc:" in path:
-        rcc, name = path.split(".rcc:", 1)
-        return Image.open(io.BytesIO(rcc_resource(rcc + ".rcc", name))).convert("RGB")
+    resource = in_resource_file(path)
+    if resource:
+        return Image.open(io.BytesIO(rcc_resource(*resource))).convert("RGB")
     if path.endswith(".dat"):
         with open(path, "rb") as f:
             raw = np.frombuffer(bz2.decompress(f.read()), np.uint8)
