@@ -120,8 +120,9 @@ def held_out_crops(paths, per_photo: int, rng: np.random.Generator):
 
 
 def find_cli() -> str:
-    found = sorted(glob.glob(os.path.join(HERE, "runs", "cli", "sharpener-cli")) +
-                   glob.glob(os.path.join(ROOT, "build*", "sharpener-cli")))
+    # The copy first, so that a rebuild does not change the program under a long run.
+    found = (glob.glob(os.path.join(HERE, "runs", "cli", "sharpener-cli"))
+             + sorted(glob.glob(os.path.join(ROOT, "build*", "sharpener-cli"))))
     if not found:
         sys.exit("no sharpener-cli found under tools/train/runs/cli/ or build*/; pass --cli")
     return found[0]
